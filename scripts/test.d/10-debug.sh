@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Every unit and window test in a normal debug build.
+set -euo pipefail
+cmake --preset debug >/dev/null
+cmake --build --preset debug
+ctest --preset debug -j "$(nproc)"

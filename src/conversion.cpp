@@ -1,0 +1,145 @@
+#include "conversion.h"
+
+#include <array>
+#include <charconv>
+
+namespace tuvo {
+
+namespace {
+
+constexpr std::uint8_t kLastSingleByte = 247;
+constexpr unsigned kTwoByteBase = 248;
+
+// Digit value of an upper- or lower-case hex digit, or -1.
+constexpr int HexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+[[noreturn]] void ThrowNotAnInteger(std::string_view text)
+{
+    std::string message;
+    message.reserve(text.size() + 32);
+    message += '\'';
+    message += text;
+    message += "' is not a valid integer value";
+    throw EConvertError(message);
+}
+
+} // namespace
+
+std::uint16_t BytesToTUVO(std::uint8_t A1, std::uint8_t A2)
+{
+    if (A1 <= kLastSingleByte)
+        return A1;
+    return static_cast<std::uint16_t>((A1 - kTwoByteBase) * 256u + A2 + kTwoByteBase);
+}
+
+std::uint16_t TUVOToBytes(std::uint16_t value)
+{
+    if (value <= kLastSingleByte)
+        return value;
+    const unsigned d = value - kTwoByteBase;
+    const auto a1 = static_cast<std::uint8_t>(kTwoByteBase + d / 256u);
+    const auto a2 = static_cast<std::uint8_t>(d % 256u);
+    return static_cast<std::uint16_t>(a1 | (unsigned {a2} << 8u));
+}
+
+std::int32_t HexToNumber(std::string_view text)
+{
+    // Lower-case a..f count as their upper-case digits; every other byte, including those of
+    // 128 and above, is not a digit.
+    std::uint32_t result = 0;
+    for (const char c : text) {
+        const int digit = HexDigitValue(c);
+        if (digit < 0)
+            throw EConvertError("No Hex-Number");
+        result = (result << 4u) | static_cast<std::uint32_t>(digit);
+    }
+    return static_cast<std::int32_t>(result);
+}
+
+std::int32_t TextToNumber(std::string_view text)
+{
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n && text[i] == ' ')
+        ++i;
+
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+
+    bool hex = false;
+    if (i < n && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
+        hex = true;
+        ++i;
+    } else if (i + 1 < n && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+        hex = true;
+        i += 2;
+    }
+
+    if (i == n)
+        ThrowNotAnInteger(text);
+
+    std::uint32_t magnitude = 0;
+    if (hex) {
+        // Leading zeros are free; a ninth significant digit does not fit in 32 bits.
+        for (; i < n; ++i) {
+            const int digit = HexDigitValue(text[i]);
+            if (digit < 0 || (magnitude >> 28u) != 0)
+                ThrowNotAnInteger(text);
+            magnitude = (magnitude << 4u) | static_cast<std::uint32_t>(digit);
+        }
+        // The pattern is read as signed and then negated: "-$80000000" stays the minimum.
+        return static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
+    }
+
+    const std::uint32_t limit = negative ? 0x80000000u : 0x7FFFFFFFu;
+    for (; i < n; ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9')
+            ThrowNotAnInteger(text);
+        const auto digit = static_cast<std::uint32_t>(c - '0');
+        if (magnitude > (limit - digit) / 10u)
+            ThrowNotAnInteger(text);
+        magnitude = magnitude * 10u + digit;
+    }
+    return static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
+}
+
+std::string NumberToText(std::int32_t number)
+{
+    std::array<char, 12> buffer {};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), number);
+    return {buffer.data(), result.ptr};
+}
+
+std::string NumberToHex(std::int32_t number, int digits)
+{
+    static constexpr std::array<char, 16> kDigits
+        = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
+    std::array<char, 8> buffer {};
+    auto pattern = static_cast<std::uint32_t>(number);
+    std::size_t length = 0;
+    do {
+        buffer[buffer.size() - 1 - length] = kDigits[pattern & 0xFu];
+        pattern >>= 4u;
+        ++length;
+    } while (pattern != 0);
+
+    const std::size_t width = digits > 0 ? static_cast<std::size_t>(digits) : 0;
+    std::string text(width > length ? width - length : 0, '0');
+    text.append(buffer.data() + buffer.size() - length, length);
+    return text;
+}
+
+} // namespace tuvo

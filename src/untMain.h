@@ -1,0 +1,173 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tuvo {
+
+// Whatever sends an event. The handlers only pass it on; they never look at it.
+class TObject
+{
+public:
+    TObject() = default;
+    TObject(const TObject &) = delete;
+    TObject &operator=(const TObject &) = delete;
+    virtual ~TObject() = default;
+};
+
+using TWord = std::uint16_t;
+
+// Virtual-key code of Enter, the same for the main and the keypad key.
+inline constexpr TWord vkReturn = 13;
+
+enum class TShiftStateItem : unsigned { ssShift, ssAlt, ssCtrl };
+
+// The set of modifier keys held with a key.
+class TShiftState
+{
+public:
+    constexpr TShiftState() = default;
+    constexpr TShiftState(std::initializer_list<TShiftStateItem> items)
+    {
+        for (const auto item : items)
+            bits_ |= Bit(item);
+    }
+
+    constexpr bool Contains(TShiftStateItem item) const { return (bits_ & Bit(item)) != 0; }
+    constexpr void Include(TShiftStateItem item) { bits_ |= Bit(item); }
+    constexpr bool operator==(const TShiftState &) const = default;
+
+private:
+    static constexpr unsigned Bit(TShiftStateItem item)
+    {
+        return 1u << static_cast<unsigned>(item);
+    }
+    unsigned bits_ = 0;
+};
+
+// What the handlers need of an edit field. The window layer implements it on its widget; the
+// limit constrains what the user adds, never text already there or written by SetText.
+class IEdit
+{
+public:
+    virtual ~IEdit() = default;
+    virtual std::string Text() const = 0;
+    virtual void SetText(std::string_view text) = 0;
+    virtual void SetMaxLength(int maxLength) = 0;
+};
+
+// What the handlers need of a check box.
+class ICheckBox
+{
+public:
+    virtual ~ICheckBox() = default;
+    virtual bool Checked() const = 0;
+};
+
+// The main form's behaviour. It keeps no numbers between events: every calculation starts again
+// from the field texts, and HEX mode is asked of the check box each time.
+class TfrmMain final : public TObject
+{
+public:
+    struct TControls
+    {
+        IEdit &edtA1;
+        IEdit &edtA2;
+        IEdit &edtTUVO;
+        ICheckBox &chkbxHex;
+    };
+
+    explicit TfrmMain(const TControls &controls);
+
+    void btnCalcTUVOClick(TObject *Sender);
+    void btnCalcBytesClick(TObject *Sender);
+    void chkbxHexClick(TObject *Sender);
+    void edtA1KeyDown(TObject *Sender, TWord &Key, TShiftState Shift);
+    void edtTUVOKeyDown(TObject *Sender, TWord &Key, TShiftState Shift);
+
+private:
+    IEdit &edtA1;
+    IEdit &edtA2;
+    IEdit &edtTUVO;
+    ICheckBox &chkbxHex;
+};
+
+using TNotifyEvent = void (TfrmMain::*)(TObject *Sender);
+using TKeyEvent = void (TfrmMain::*)(TObject *Sender, TWord &Key, TShiftState Shift);
+
+// The form's stored definition. The window layers realise it; they decide nothing of their own
+// about names, bounds, texts, limits, tab order or which handler an event runs.
+
+enum class TControlClass { TLabel, TEdit, TButton, TCheckBox, TXPManifest };
+
+// System colours stay symbolic so that each window system maps them to its own theme.
+enum class TColor { clBtnFace, clWindowText, clGray };
+
+enum class TBorderStyle { bsSingle };
+enum class TPosition { poMainFormCenter };
+
+struct TBorderIcons
+{
+    bool biSystemMenu = false;
+    bool biMinimize = false;
+    bool biMaximize = false;
+};
+
+struct TFontDef
+{
+    std::string_view Name {};
+    int Height = 0; // negative: character height in pixels at PixelsPerInch
+    int Charset = 0;
+    TColor Color = TColor::clWindowText;
+};
+
+struct TControlDef
+{
+    std::string_view Name {};
+    TControlClass Class = TControlClass::TLabel;
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+    std::string_view Text {}; // a label's, button's or check box's caption; an edit's text
+    int MaxLength = 0; // edits only; 0 is no limit
+    int TabOrder = -1; // -1: not in the tab order
+    TNotifyEvent OnClick = nullptr;
+    TKeyEvent OnKeyDown = nullptr;
+    bool Visible = true;
+    bool AutoSize = false; // labels fit their width to their text
+    bool ParentFont = true;
+    TColor FontColor = TColor::clWindowText; // used when ParentFont is off
+    bool Checked = false;
+    std::string_view FocusControl {}; // a label's edit, for assistive technology
+};
+
+struct TFormDef
+{
+    std::string_view Name {};
+    std::string_view ClassName {};
+    std::string_view Caption {};
+    int Left = 0; // outer frame, screen pixels
+    int Top = 0;
+    int ClientWidth = 0;
+    int ClientHeight = 0;
+    TBorderStyle BorderStyle = TBorderStyle::bsSingle;
+    TBorderIcons BorderIcons {};
+    TColor Color = TColor::clBtnFace;
+    TFontDef Font {};
+    TPosition Position = TPosition::poMainFormCenter;
+    int PixelsPerInch = 96;
+    int TextHeight = 13;
+    bool KeyPreview = false;
+    std::span<const TControlDef> Controls {};
+};
+
+const TFormDef &FormDefinition();
+
+// The control of that name, or nullptr.
+const TControlDef *FindControl(std::string_view name);
+
+} // namespace tuvo

@@ -1,0 +1,3 @@
+#include "appcore.h"
+
+#include <gtest/gtest.h>

@@ -1,0 +1,3 @@
+#include "untMain.h"
+
+#include <gtest/gtest.h>
