@@ -36,7 +36,7 @@ case "$1" in
 run)
     install_missing
     build debug
-    exec "$root/build/debug/src/window/TUVOCalc"
+    exec "$root/build/debug/TUVOCalc"
     ;;
 test)
     install_missing
