@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Formatting and clang-tidy; uses the compile commands of the debug build that stage 10 made.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+[ -f build/debug/compile_commands.json ] || cmake --preset debug >/dev/null
+exec scripts/lint.sh
