@@ -120,9 +120,11 @@ void BM_ToChars10String(benchmark::State &state)
 void BM_ToChars10Raw(benchmark::State &state)
 {
     RunWriter(state, Numbers(state.range(0)), [](std::int32_t n) {
-        std::array<char, 12> buffer {};
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), n);
-        return buffer;
+        std::array<char, 12> buffer; // NOLINT(cppcoreguidelines-pro-type-member-init): written next
+        const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), n).ptr;
+        benchmark::DoNotOptimize(buffer.data());
+        benchmark::ClobberMemory();
+        return end - buffer.data();
     });
 }
 
@@ -149,10 +151,13 @@ void BM_ToChars16String(benchmark::State &state)
 void BM_ToChars16Raw(benchmark::State &state)
 {
     RunWriter(state, Numbers(state.range(0)), [](std::int32_t n) {
-        std::array<char, 8> buffer {};
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), static_cast<std::uint32_t>(n),
-                      16);
-        return buffer;
+        std::array<char, 8> buffer; // NOLINT(cppcoreguidelines-pro-type-member-init): written next
+        const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+                                       static_cast<std::uint32_t>(n), 16)
+                             .ptr;
+        benchmark::DoNotOptimize(buffer.data());
+        benchmark::ClobberMemory();
+        return end - buffer.data();
     });
 }
 

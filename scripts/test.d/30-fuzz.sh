@@ -2,6 +2,7 @@
 # The libFuzzer targets, each for a bounded number of runs from the committed seeds. New inputs
 # go to a scratch corpus in the build folder, so the repository stays as it is.
 set -euo pipefail
+cd "$(dirname "$0")/../.."
 runs=${TUVO_FUZZ_RUNS:-200000}
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
