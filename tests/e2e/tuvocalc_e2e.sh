@@ -1,0 +1,265 @@
+#!/usr/bin/env bash
+# End to end: the real TUVOCalc on a real X server with a window manager, driven by real X input
+# (XTEST through xdotool), the way a user works it from the keyboard.
+#
+#   tuvocalc_e2e.sh PATH/TO/TUVOCalc
+#
+# Field texts are read from outside as a user would copy them: a click into the field, Ctrl+A,
+# Ctrl+C, then the X clipboard. Before each copy the clipboard is taken over with a fresh token,
+# so a copy that did not happen can never pass for one that did, and the text read is always the
+# one copied after every earlier key was handled (the X server keeps one client's input in order).
+set -euo pipefail
+
+program=${1:?usage: tuvocalc_e2e.sh PATH/TO/TUVOCalc}
+here=$(cd "$(dirname "$0")" && pwd)
+
+missing=()
+for tool in Xvfb openbox xdotool xclip xprop xwininfo; do
+    command -v "$tool" >/dev/null || missing+=("$tool")
+done
+if ((${#missing[@]} > 0)); then
+    # CI installs scripts/deps/*.txt, so there a missing tool is a broken set-up, not a skip.
+    if [[ ${CI:-} == true ]]; then
+        echo "FAIL: missing ${missing[*]} (listed in scripts/deps/e2e.txt)" >&2
+        exit 1
+    fi
+    echo "SKIP: missing ${missing[*]}; install the packages in scripts/deps/e2e.txt"
+    exit 77
+fi
+
+# shellcheck source=tests/e2e/xsession.sh
+source "$here/xsession.sh"
+
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+die() {
+    echo "FAIL: $*" >&2
+    [[ -s $xs_tmp/app.log ]] && { echo "--- TUVOCalc's output:" >&2; cat "$xs_tmp/app.log" >&2; }
+    exit 1
+}
+expect() {
+    local what=$1 want=$2 got=$3
+    if [[ $got == "$want" ]]; then
+        echo "ok   $what: '$got'"
+    else
+        fail "$what: expected '$want', got '$got'"
+    fi
+}
+
+# Centres of the controls in client pixels, from the window's fixed layout.
+declare -A centre=(
+    [edtA1]="36 26"
+    [edtA2]="36 50"
+    [edtTUVO]="192 42"
+    [btnCalcTUVO]="136 28"
+    [btnCalcBytes]="136 52"
+)
+
+focus_is() { [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]]; }
+
+# Keys go to whichever window has the X focus: wait until that is the one meant.
+keys_to() {
+    local window=$1
+    shift
+    xs_wait_until 15 focus_is "$window" || die "window $window never got the keyboard focus"
+    xdotool "$@"
+}
+
+click() {
+    local x y
+    read -r x y <<<"${centre[$1]}"
+    xdotool mousemove --window "$main" "$x" "$y" click 1
+}
+
+clip_count=0
+clip_now() { timeout 5 xclip -o -selection clipboard 2>/dev/null; }
+clip_holds_token() { [[ $(clip_now) == "$clip_token" ]]; }
+clip_changed() {
+    local text
+    text=$(clip_now) || return 1
+    [[ $text != "$clip_token" ]] || return 1
+    clipped=$text
+}
+clip_arm() {
+    clip_count=$((clip_count + 1))
+    clip_token="tuvo-e2e-token-$$-$clip_count"
+    # xclip serves the token until someone else owns the clipboard, then exits by itself (and
+    # with the X server at the latest).
+    printf '%s' "$clip_token" | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
+    clip_pid=$!
+    xs_wait_until 15 clip_holds_token || die "could not take over the clipboard"
+}
+# Sets $clipped to what was copied since clip_arm.
+clip_take() {
+    clipped=""
+    if ! xs_wait_until 15 clip_changed; then
+        kill "$clip_pid" 2>/dev/null || true
+        wait "$clip_pid" 2>/dev/null || true
+        return 1
+    fi
+    wait "$clip_pid" 2>/dev/null || true
+}
+
+# Sets $text to the field's text. Leaves the focus in that field with its text selected.
+read_field() {
+    clip_arm
+    click "$1"
+    keys_to "$main" key ctrl+a ctrl+c
+    clip_take || die "nothing was copied from $1"
+    text=$clipped
+}
+
+expect_fields() {
+    local a1=$1 a2=$2 value=$3 step=$4
+    read_field edtTUVO
+    expect "$step: edtTUVO" "$value" "$text"
+    read_field edtA1
+    expect "$step: edtA1" "$a1" "$text"
+    read_field edtA2
+    expect "$step: edtA2" "$a2" "$text"
+}
+
+visible_windows() { xdotool search --pid "$app" --onlyvisible --name "$1" 2>/dev/null; }
+one_window() {
+    local ids
+    ids=$(visible_windows "$1") || return 1
+    [[ $(wc -l <<<"$ids") -eq 1 ]] && found=$ids
+}
+no_window() { ! visible_windows "$1" >/dev/null; }
+list_windows() {
+    local id
+    for id in $(xdotool search --pid "$app" --onlyvisible --name '' 2>/dev/null); do
+        echo "  window $id: '$(xdotool getwindowname "$id")'" >&2
+    done
+}
+
+# --- Start-up ---------------------------------------------------------------------------------
+
+xs_start_x
+xs_start_wm
+
+"$program" </dev/null >"$xs_tmp/app.log" 2>&1 &
+app=$!
+xs_pids+=("$app")
+
+if ! xs_wait_until 60 one_window '^TUVO Calc$'; then
+    list_windows
+    die "no window titled 'TUVO Calc' appeared"
+fi
+main=$found
+echo "ok   a window titled 'TUVO Calc' appeared"
+
+geometry=$(xwininfo -id "$main")
+width=$(awk '/^ *Width:/ {print $2}' <<<"$geometry")
+height=$(awk '/^ *Height:/ {print $2}' <<<"$geometry")
+expect "client size" "217x73" "${width}x${height}"
+# The window manager puts the client into a frame of its own: its corner is the outer frame's.
+frame=$(xwininfo -id "$main" -tree | awk '/Parent window id:/ {print $4}')
+frame_geometry=$(xwininfo -id "$frame")
+frame_x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$frame_geometry")
+frame_y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$frame_geometry")
+expect "outer frame position" "390,215" "$frame_x,$frame_y"
+
+# --- Both conversions, from the keyboard alone ------------------------------------------------
+
+# Typing at once replaces "248" only if A1 has the focus with its whole text selected; Tab
+# selects A2's "23" for the same reason. 255 / 255 gives 2295.
+keys_to "$main" type --delay 20 255
+keys_to "$main" key Tab
+keys_to "$main" type --delay 20 255
+keys_to "$main" key Return
+expect_fields 255 255 2295 "255 Tab 255 Enter"
+
+# The reading left the focus in A2. Tab goes on in the tab order past HEX and both buttons to
+# the value field and selects it.
+keys_to "$main" key Tab Tab Tab Tab
+keys_to "$main" type --delay 20 601
+keys_to "$main" key Return
+expect_fields 249 97 601 "Tab x4 601 Enter"
+
+# HEX on by Space on the check box (Tab from A2), then the keypad's Enter in the value field.
+keys_to "$main" key Tab space Tab Tab Tab
+keys_to "$main" key KP_Enter
+expect_fields F9 61 601 "HEX on, keypad Enter in the value field"
+
+# --- Conversion errors ------------------------------------------------------------------------
+
+# mode (as the HEX box is left) | A2 text | how the value calculation is asked for | message
+error_cases=(
+    "hex|zz|Enter in A2|No Hex-Number."
+    "dec|abc|click on = >|'abc' is not a valid integer value."
+)
+hex_on=true
+for case in "${error_cases[@]}"; do
+    IFS='|' read -r mode a2 how message <<<"$case"
+    want_hex=false
+    [[ $mode == hex ]] && want_hex=true
+    if [[ $want_hex != "$hex_on" ]]; then
+        # HEX is the control after A2 in the tab order.
+        click edtA2
+        keys_to "$main" key Tab space
+        hex_on=$want_hex
+    fi
+    click edtA2
+    keys_to "$main" key ctrl+a
+    keys_to "$main" type --delay 20 "$a2"
+    read_field edtA1
+    before_a1=$text
+    read_field edtTUVO
+    before_value=$text
+    read_field edtA2
+    expect "$how: A2 as typed" "$a2" "$text"
+
+    case $how in
+    "Enter in A2") keys_to "$main" key Return ;;
+    "click on = >") click btnCalcTUVO ;;
+    esac
+    if ! xs_wait_until 30 one_window '^Tuvocalc$'; then
+        list_windows
+        die "$how with A2 '$a2': no box titled 'Tuvocalc' appeared"
+    fi
+    box=$found
+    echo "ok   $how with A2 '$a2': a box titled 'Tuvocalc' appeared"
+    # The box copies its caption and text on Ctrl+C, as a standard message box does.
+    clip_arm
+    keys_to "$box" key ctrl+c
+    if clip_take; then
+        grep -qxF 'Tuvocalc' <<<"$clipped" || fail "$how: the copied box names no caption 'Tuvocalc': '$clipped'"
+        if grep -qxF "$message" <<<"$clipped"; then
+            echo "ok   $how: the box says \"$message\""
+        else
+            fail "$how: expected the box to say \"$message\"; it copied: '$clipped'"
+        fi
+    else
+        fail "$how: Ctrl+C in the box copied nothing"
+    fi
+    keys_to "$box" key Return
+    xs_wait_until 30 no_window '^Tuvocalc$' || die "$how: Enter did not close the box"
+    expect_fields "$before_a1" "$a2" "$before_value" "after the box for A2 '$a2'"
+done
+
+# --- Esc closes nothing; Alt+F4 ends the program with exit code 0 -----------------------------
+
+keys_to "$main" key Escape
+# Reading a field after Esc proves the key was handled before the window is looked for.
+read_field edtTUVO
+one_window '^TUVO Calc$' && echo "ok   Esc left the window open" || fail "Esc closed the window"
+
+keys_to "$main" key alt+F4
+if ! xs_wait_until 60 eval '! kill -0 "$app" 2>/dev/null'; then
+    die "TUVOCalc did not end after Alt+F4"
+fi
+status=0
+wait "$app" || status=$?
+expect "exit code after Alt+F4" 0 "$status"
+
+if ((failures > 0)); then
+    echo "--- TUVOCalc's output:" >&2
+    cat "$xs_tmp/app.log" >&2
+    echo "$failures check(s) failed" >&2
+    exit 1
+fi
+echo "all checks passed"
