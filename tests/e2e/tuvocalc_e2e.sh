@@ -122,16 +122,25 @@ expect_fields() {
     expect "$step: edtA2" "$a2" "$text"
 }
 
-visible_windows() { xdotool search --pid "$app" --onlyvisible --name "$1" 2>/dev/null; }
+# The visible windows of the program whose title is exactly $1 (xdotool's own name matching
+# ignores case and matches parts).
+windows_titled() {
+    local id
+    for id in $(xdotool search --all --pid "$app" --onlyvisible --name '' 2>/dev/null); do
+        [[ $(xdotool getwindowname "$id" 2>/dev/null) == "$1" ]] && echo "$id"
+    done
+    return 0
+}
 one_window() {
     local ids
-    ids=$(visible_windows "$1") || return 1
-    [[ $(wc -l <<<"$ids") -eq 1 ]] && found=$ids
+    ids=$(windows_titled "$1")
+    [[ -n $ids && $(wc -l <<<"$ids") -eq 1 ]] || return 1
+    found=$ids
 }
-no_window() { ! visible_windows "$1" >/dev/null; }
+no_window() { [[ -z $(windows_titled "$1") ]]; }
 list_windows() {
     local id
-    for id in $(xdotool search --pid "$app" --onlyvisible --name '' 2>/dev/null); do
+    for id in $(xdotool search --all --pid "$app" --onlyvisible --name '' 2>/dev/null); do
         echo "  window $id: '$(xdotool getwindowname "$id")'" >&2
     done
 }
@@ -145,7 +154,7 @@ xs_start_wm
 app=$!
 xs_pids+=("$app")
 
-if ! xs_wait_until 60 one_window '^TUVO Calc$'; then
+if ! xs_wait_until 60 one_window 'TUVO Calc'; then
     list_windows
     die "no window titled 'TUVO Calc' appeared"
 fi
@@ -217,7 +226,7 @@ for case in "${error_cases[@]}"; do
     "Enter in A2") keys_to "$main" key Return ;;
     "click on = >") click btnCalcTUVO ;;
     esac
-    if ! xs_wait_until 30 one_window '^Tuvocalc$'; then
+    if ! xs_wait_until 30 one_window Tuvocalc; then
         list_windows
         die "$how with A2 '$a2': no box titled 'Tuvocalc' appeared"
     fi
@@ -237,7 +246,7 @@ for case in "${error_cases[@]}"; do
         fail "$how: Ctrl+C in the box copied nothing"
     fi
     keys_to "$box" key Return
-    xs_wait_until 30 no_window '^Tuvocalc$' || die "$how: Enter did not close the box"
+    xs_wait_until 30 no_window Tuvocalc || die "$how: Enter did not close the box"
     expect_fields "$before_a1" "$a2" "$before_value" "after the box for A2 '$a2'"
 done
 
@@ -246,7 +255,7 @@ done
 keys_to "$main" key Escape
 # Reading a field after Esc proves the key was handled before the window is looked for.
 read_field edtTUVO
-one_window '^TUVO Calc$' && echo "ok   Esc left the window open" || fail "Esc closed the window"
+one_window 'TUVO Calc' && echo "ok   Esc left the window open" || fail "Esc closed the window"
 
 keys_to "$main" key alt+F4
 if ! xs_wait_until 60 eval '! kill -0 "$app" 2>/dev/null'; then

@@ -32,8 +32,10 @@ xs_wait_until() {
     done
 }
 
+# No auto-repeat (-r): a loaded machine may stall xdotool between a key's press and release, and
+# a repeated Tab or Enter would then do more than the script said.
 xs_start_x() {
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset -r \
         3>"$xs_tmp/display" >"$xs_tmp/xvfb.log" 2>&1 &
     xs_pids+=($!)
     # The number is written, with a newline, once the server accepts connections.
