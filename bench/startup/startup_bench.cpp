@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,13 +30,10 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char **environ;
 
 namespace {
 
@@ -114,6 +112,7 @@ public:
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
         std::vector<char *> argv;
+        argv.reserve(args.size() + 1);
         for (std::string &arg : args)
             argv.push_back(arg.data());
         argv.push_back(nullptr);
@@ -150,7 +149,14 @@ public:
 
     XServer(const XServer &) = delete;
     XServer &operator=(const XServer &) = delete;
-    ~XServer() { Stop(); }
+    ~XServer()
+    {
+        try {
+            Stop();
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "startup_bench: stopping Xvfb: %s\n", e.what());
+        }
+    }
 
     const std::string &Display() const { return display_; }
 
@@ -313,10 +319,11 @@ private:
             case XCB_CREATE_NOTIFY: {
                 const auto e = EventAs<xcb_create_notify_event_t>(*event);
                 if (e.parent == root_ && e.override_redirect == 0) {
-                    if (Track(e.window))
+                    if (Track(e.window)) {
                         tracked.push_back(e.window);
-                    else
+                    } else {
                         untracked.push_back(e.window);
+                    }
                 }
                 break;
             }
