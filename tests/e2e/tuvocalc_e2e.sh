@@ -150,7 +150,10 @@ list_windows() {
 xs_start_x
 xs_start_wm
 
-"$program" </dev/null >"$xs_tmp/app.log" 2>&1 &
+# In a sanitizer build, leaks in our code still end the program with a failure; those of the
+# system libraries below it that never free on purpose do not.
+LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
+    "$program" </dev/null >"$xs_tmp/app.log" 2>&1 &
 app=$!
 xs_pids+=("$app")
 
