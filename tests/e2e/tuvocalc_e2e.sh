@@ -253,6 +253,42 @@ for case in "${error_cases[@]}"; do
     expect_fields "$before_a1" "$a2" "$before_value" "after the box for A2 '$a2'"
 done
 
+# --- Mouse entry and typing limits ------------------------------------------------------------
+
+# HEX is off again and the value field holds "601". Entering it by a click selects nothing, so a
+# typed 7 goes in beside the digits instead of replacing them.
+click edtTUVO
+keys_to "$main" type --delay 20 7
+read_field edtTUVO
+if [[ ${#text} -eq 4 && ${text/7/} == 601 ]]; then
+    echo "ok   a click into the value field selected nothing: '$text'"
+else
+    fail "a click into the value field: expected 601 with a 7 put in, got '$text'"
+fi
+
+# HEX | field | typed after Ctrl+A | what the field keeps
+limit_cases=(
+    "off|edtA1|1234|123"
+    "off|edtTUVO|12345|1234"
+    "on|edtA2|abc|ab"
+)
+for case in "${limit_cases[@]}"; do
+    IFS='|' read -r hex field typed want <<<"$case"
+    if [[ $hex == on && $hex_on == false ]]; then
+        click edtA2
+        keys_to "$main" key Tab space
+        hex_on=true
+    fi
+    click "$field"
+    keys_to "$main" key ctrl+a
+    keys_to "$main" type --delay 20 "$typed"
+    read_field "$field"
+    expect "HEX $hex, typing '$typed' into $field" "$want" "$text"
+done
+# Switching HEX on cuts nothing already there.
+read_field edtA1
+expect "HEX switched on: edtA1 keeps its three characters" 123 "$text"
+
 # --- Esc closes nothing; Alt+F4 ends the program with exit code 0 -----------------------------
 
 keys_to "$main" key Escape
