@@ -36,11 +36,11 @@ xs_wait_until 15 focused || { echo "the window never got the focus" >&2; exit 1;
 
 # A1 opens focused and selected, so Ctrl+C copies "248" and changes nothing on screen. Once the
 # copy has arrived, the program has handled every event before it, its first paint included.
+clipboard_is() { [[ $(timeout 5 xclip -o -selection clipboard 2>/dev/null) == "$1" ]]; }
 printf 'nothing yet' | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
-xs_wait_until 15 eval '[[ $(timeout 5 xclip -o -selection clipboard) == "nothing yet" ]]'
+xs_wait_until 15 clipboard_is 'nothing yet'
 xdotool key ctrl+c
-copied() { [[ $(timeout 5 xclip -o -selection clipboard 2>/dev/null) == 248 ]]; }
-xs_wait_until 15 copied || { echo "the window did not answer Ctrl+C" >&2; exit 1; }
+xs_wait_until 15 clipboard_is 248 || { echo "the window did not answer Ctrl+C" >&2; exit 1; }
 
 frame=$(xwininfo -id "$main" -tree | awk '/Parent window id:/ {print $4}')
 mkdir -p docs

@@ -294,10 +294,15 @@ expect "HEX switched on: edtA1 keeps its three characters" 123 "$text"
 keys_to "$main" key Escape
 # Reading a field after Esc proves the key was handled before the window is looked for.
 read_field edtTUVO
-one_window 'TUVO Calc' && echo "ok   Esc left the window open" || fail "Esc closed the window"
+if one_window 'TUVO Calc'; then
+    echo "ok   Esc left the window open"
+else
+    fail "Esc closed the window"
+fi
 
 keys_to "$main" key alt+F4
-if ! xs_wait_until 60 eval '! kill -0 "$app" 2>/dev/null'; then
+app_ended() { ! kill -0 "$app" 2>/dev/null; }
+if ! xs_wait_until 60 app_ended; then
     die "TUVOCalc did not end after Alt+F4"
 fi
 status=0

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # A private X session for one script: an Xvfb on a display number the server picks itself
 # (-displayfd, so parallel runs and other servers on the machine never collide) and, if asked, a
 # window manager. Everything started here is stopped on exit, by its own process id, also when
@@ -44,7 +45,8 @@ xs_start_x() {
         echo "Xvfb did not start" >&2
         return 1
     fi
-    export DISPLAY=":$(cat "$xs_tmp/display")"
+    DISPLAY=":$(cat "$xs_tmp/display")"
+    export DISPLAY
     # Our programs talk to this server only, through Qt's X11 platform.
     unset WAYLAND_DISPLAY XAUTHORITY
     export QT_QPA_PLATFORM=xcb
