@@ -174,6 +174,22 @@ frame_geometry=$(xwininfo -id "$frame")
 frame_x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$frame_geometry")
 frame_y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$frame_geometry")
 expect "outer frame position" "390,215" "$frame_x,$frame_y"
+# What the window manager offers for the window: minimise and close, but no maximise and no resize.
+actions=$(xprop -id "$main" _NET_WM_ALLOWED_ACTIONS)
+for action in MINIMIZE CLOSE; do
+    if grep -q "_NET_WM_ACTION_$action\b" <<<"$actions"; then
+        echo "ok   the window manager offers $action"
+    else
+        fail "the window manager offers no $action: $actions"
+    fi
+done
+for action in MAXIMIZE_HORZ MAXIMIZE_VERT RESIZE; do
+    if grep -q "_NET_WM_ACTION_$action\b" <<<"$actions"; then
+        fail "the window manager offers $action: $actions"
+    else
+        echo "ok   the window manager offers no $action"
+    fi
+done
 
 # --- Both conversions, from the keyboard alone ------------------------------------------------
 
