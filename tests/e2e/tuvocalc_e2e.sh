@@ -255,6 +255,8 @@ for case in "${error_cases[@]}"; do
     clip_arm
     keys_to "$box" key ctrl+c
     if clip_take; then
+        # Lines may end in CR LF, as on the system the box's copy format comes from.
+        clipped=${clipped//$'\r'/}
         grep -qxF 'Tuvocalc' <<<"$clipped" || fail "$how: the copied box names no caption 'Tuvocalc': '$clipped'"
         if grep -qxF "$message" <<<"$clipped"; then
             echo "ok   $how: the box says \"$message\""
