@@ -43,7 +43,6 @@ using namespace std::chrono_literals;
 constexpr auto kServerStartTimeout = 30s;
 constexpr auto kShowTimeout = 30s;
 constexpr auto kExitTimeout = 30s;
-constexpr int kMaxMissedRuns = 5;
 
 [[noreturn]] void Fail(const std::string &what)
 {
@@ -194,6 +193,7 @@ template<typename T> T EventAs(const xcb_generic_event_t &event)
 struct Sample
 {
     double shownMs = 0;
+    std::optional<double> exposeAfterMapMs; // when the exposure was seen
     long peakRssKiB = 0;
 };
 
@@ -221,9 +221,8 @@ public:
     Watcher &operator=(const Watcher &) = delete;
     ~Watcher() { xcb_disconnect(connection_); }
 
-    // One start of the program; nullopt when the window's exposure could not be seen (it was
-    // mapped before the watcher could ask for its Expose events), so that the caller runs again.
-    std::optional<Sample> Run(const std::string &program, std::vector<char *> &envp)
+    // One start of the program, from exec to its first top-level window being exposed.
+    Sample Run(const std::string &program, std::vector<char *> &envp)
     {
         Drain();
         std::string path = program;
@@ -243,28 +242,32 @@ public:
             FailErrno("cannot start " + program);
         }
 
-        const auto shown = WaitShown(start + kShowTimeout);
+        const Shown shown = WaitShown(start + kShowTimeout);
         if (shown.window != XCB_WINDOW_NONE)
             Close(shown.window);
         rusage usage {};
         const std::optional<int> status = WaitChild(pid, Clock::now() + kExitTimeout, usage);
-        if (!shown.at)
+        if (!shown.mapped)
             Fail(program + ": no window was shown within the time limit");
         if (!status)
             Fail(program + ": did not exit after its window was closed");
         if (*status != 0)
             Fail(program + ": ended with " + DescribeStatus(*status));
-        if (shown.missed)
-            return std::nullopt;
-        return Sample {Milliseconds(*shown.at - start), usage.ru_maxrss};
+        Sample sample;
+        sample.shownMs = Milliseconds(shown.exposed.value_or(*shown.mapped) - start);
+        if (shown.exposed)
+            sample.exposeAfterMapMs = Milliseconds(*shown.exposed - *shown.mapped);
+        sample.peakRssKiB = usage.ru_maxrss;
+        return sample;
     }
 
 private:
     struct Shown
     {
         xcb_window_t window = XCB_WINDOW_NONE;
-        std::optional<Clock::time_point> at;
-        bool missed = false;
+        std::optional<Clock::time_point> mapped;
+        std::optional<Clock::time_point> exposed;
+        bool exposureVisible = false;
     };
 
     xcb_atom_t Atom(const char *name)
@@ -284,7 +287,9 @@ private:
     }
 
     // Asks for the new top-level's Expose events. If the window is already viewable by the time
-    // the server has handled that, its first exposure may have gone by unseen.
+    // the server has handled that, its first exposure may have gone by unseen. That is harmless:
+    // without a window manager the server exposes a window in the same request that maps it, and
+    // the map is always seen, on the root window.
     bool Track(xcb_window_t window)
     {
         const std::uint32_t mask = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
@@ -301,7 +306,7 @@ private:
         std::vector<xcb_window_t> tracked;
         std::vector<xcb_window_t> untracked;
         const int fd = xcb_get_file_descriptor(connection_);
-        while (!shown.at) {
+        while (!shown.mapped || (shown.exposureVisible && !shown.exposed)) {
             Event event(xcb_poll_for_event(connection_));
             if (!event) {
                 if (xcb_connection_has_error(connection_) != 0)
@@ -329,17 +334,19 @@ private:
             }
             case XCB_MAP_NOTIFY: {
                 const auto e = EventAs<xcb_map_notify_event_t>(*event);
-                if (e.event == root_ && e.override_redirect == 0
-                    && std::ranges::find(untracked, e.window) != untracked.end()) {
-                    // Shown, but its exposure was missed: close it and try again.
-                    shown = {e.window, now, true};
+                const bool known = std::ranges::find(tracked, e.window) != tracked.end()
+                    || std::ranges::find(untracked, e.window) != untracked.end();
+                if (e.event == root_ && e.override_redirect == 0 && known && !shown.mapped) {
+                    shown.window = e.window;
+                    shown.mapped = now;
+                    shown.exposureVisible = std::ranges::find(tracked, e.window) != tracked.end();
                 }
                 break;
             }
             case XCB_EXPOSE: {
                 const auto e = EventAs<xcb_expose_event_t>(*event);
-                if (std::ranges::find(tracked, e.window) != tracked.end())
-                    shown = {e.window, now, false};
+                if (e.window == shown.window && shown.mapped && !shown.exposed)
+                    shown.exposed = now;
                 break;
             }
             default:
@@ -436,7 +443,6 @@ struct Program
     std::string path;
     std::string name;
     std::vector<Sample> samples;
-    int missed = 0;
 };
 
 int Usage()
@@ -458,7 +464,7 @@ int Main(int argc, char *argv[])
             if (ec != std::errc() || end != value.data() + value.size() || rounds < 1)
                 return Usage();
         } else {
-            programs.push_back({std::string(arg), std::filesystem::path(arg).filename(), {}, 0});
+            programs.push_back({std::string(arg), std::filesystem::path(arg).filename(), {}});
         }
     }
     if (programs.size() != 2)
@@ -478,14 +484,8 @@ int Main(int argc, char *argv[])
         watcher.Run(program.path, environment.Pointers());
 
     for (int round = 0; round < rounds; ++round) {
-        for (Program &program : programs) {
-            std::optional<Sample> sample;
-            while (!(sample = watcher.Run(program.path, environment.Pointers()))) {
-                if (++program.missed > kMaxMissedRuns)
-                    Fail(program.name + ": its window's exposure was missed too often");
-            }
-            program.samples.push_back(*sample);
-        }
+        for (Program &program : programs)
+            program.samples.push_back(watcher.Run(program.path, environment.Pointers()));
     }
 
     std::printf("Start-up on Xvfb %s (no window manager), %d interleaved rounds\n",
@@ -493,20 +493,27 @@ int Main(int argc, char *argv[])
     std::printf("%-30s %22s %22s\n", "program", "exec to exposed, ms", "peak RSS, KiB");
     std::vector<double> shown(programs.size());
     std::vector<double> rss(programs.size());
+    std::vector<double> lags;
     for (std::size_t p = 0; p < programs.size(); ++p) {
         std::vector<double> times;
         std::vector<double> memory;
         for (const Sample &s : programs[p].samples) {
             times.push_back(s.shownMs);
             memory.push_back(static_cast<double>(s.peakRssKiB));
+            if (s.exposeAfterMapMs)
+                lags.push_back(*s.exposeAfterMapMs);
         }
         shown[p] = Median(times);
         rss[p] = Median(memory);
-        std::printf("%-30s %15.1f median %15.0f median", programs[p].name.c_str(), shown[p],
-                    rss[p]);
-        std::printf("  (%.1f..%.1f ms)%s\n", *std::ranges::min_element(times),
-                    *std::ranges::max_element(times),
-                    programs[p].missed > 0 ? "  [repeated runs whose exposure was missed]" : "");
+        std::printf("%-30s %15.1f median %15.0f median  (%.1f..%.1f ms)\n",
+                    programs[p].name.c_str(), shown[p], rss[p], *std::ranges::min_element(times),
+                    *std::ranges::max_element(times));
+    }
+    if (!lags.empty()) {
+        std::printf(
+            "exposure seen in %zu of %d runs, at most %.3f ms after the map; the other runs "
+            "count from the map\n",
+            lags.size(), 2 * rounds, *std::ranges::max_element(lags));
     }
 
     // Each round's own ratio, too: neighbouring runs share the machine's state of the moment.
