@@ -17,7 +17,19 @@ done
 
 source "$root/tests/e2e/xsession.sh"
 xs_start_x
-xs_start_wm
+# openbox draws a maximise button on every frame, even for a window that asks for none and is not
+# offered the action; most desktops' window managers leave it out. Draw the frame as they would:
+# icon, title, minimise, close.
+cat >"$xs_tmp/rc.xml" <<'EOF'
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <theme>
+    <name>Clearlooks</name>
+    <titleLayout>NLIC</titleLayout>
+  </theme>
+</openbox_config>
+EOF
+xs_start_wm "$xs_tmp/rc.xml"
 
 "$program" </dev/null >"$xs_tmp/app.log" 2>&1 &
 app=$!

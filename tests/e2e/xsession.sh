@@ -58,10 +58,12 @@ xs_wm_running() {
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 
-# openbox with its stock settings: it gives new windows the focus, honours the position a
-# program asks for, and closes the active window on Alt+F4.
+# openbox, with its stock settings unless a configuration file is given: it gives new windows the
+# focus, honours the position a program asks for, and closes the active window on Alt+F4.
 xs_start_wm() {
-    openbox --sm-disable >"$xs_tmp/openbox.log" 2>&1 &
+    local config=()
+    [[ $# -gt 0 ]] && config=(--config-file "$1")
+    openbox --sm-disable "${config[@]}" >"$xs_tmp/openbox.log" 2>&1 &
     xs_pids+=($!)
     if ! xs_wait_until 30 xs_wm_running; then
         cat "$xs_tmp/openbox.log" >&2
