@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMetaMethod>
 
 #include <optional>
 
@@ -30,6 +31,19 @@ std::optional<bool> ArrowStepsForward(const QKeyEvent &event)
     default:
         return std::nullopt;
     }
+}
+
+// Takes the action's connection to the edit's slot apart. Qt 6.4 made it with signature strings,
+// later versions with member pointers; either kind is found.
+bool Unbind(QAction &action, QLineEdit &edit, void (QLineEdit::*slot)(), const char *signature)
+{
+    if (QObject::disconnect(&action, &QAction::triggered, &edit, slot))
+        return true;
+    const QMetaObject &meta = QLineEdit::staticMetaObject;
+    const int index = meta.indexOfSlot(signature);
+    return index >= 0
+        && QObject::disconnect(&action, QMetaMethod::fromSignal(&QAction::triggered), &edit,
+                               meta.method(index));
 }
 
 } // namespace
@@ -110,16 +124,16 @@ void TQtEdit::focusInEvent(QFocusEvent *event)
 void TQtEdit::contextMenuEvent(QContextMenuEvent *event)
 {
     QMenu *menu = createStandardContextMenu();
-    // The menu's Undo and Redo must pass the limit as the keys do.
-    for (QAction *action : menu->actions()) {
-        if (action->objectName() == QStringLiteral("edit-undo")) {
-            disconnect(action, &QAction::triggered, this, &QLineEdit::undo);
+    // The menu's Undo and Redo must pass the limit as the keys do. Qt 6.4 names none of the
+    // actions, so they are found by the slot they are connected to.
+    const QList<QAction *> actions = menu->actions();
+    for (QAction *action : actions) {
+        if (Unbind(*action, *this, &QLineEdit::undo, "undo()")) {
             connect(action, &QAction::triggered, this, [this] {
                 const TLimitValidator::TUnlimited unlimited(*limit_);
                 undo();
             });
-        } else if (action->objectName() == QStringLiteral("edit-redo")) {
-            disconnect(action, &QAction::triggered, this, &QLineEdit::redo);
+        } else if (Unbind(*action, *this, &QLineEdit::redo, "redo()")) {
             connect(action, &QAction::triggered, this, [this] {
                 const TLimitValidator::TUnlimited unlimited(*limit_);
                 redo();
