@@ -95,12 +95,12 @@ clip_arm() {
 # Sets $clipped to what was copied since clip_arm.
 clip_take() {
     clipped=""
-    if ! xs_wait_until 15 clip_changed; then
-        kill "$clip_pid" 2>/dev/null || true
-        wait "$clip_pid" 2>/dev/null || true
-        return 1
-    fi
+    local status=0
+    xs_wait_until 15 clip_changed || status=1
+    # Normally gone already, having lost the clipboard; our own child either way.
+    kill "$clip_pid" 2>/dev/null || true
     wait "$clip_pid" 2>/dev/null || true
+    return "$status"
 }
 
 # Sets $text to the field's text. Leaves the focus in that field with its text selected.

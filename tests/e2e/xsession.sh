@@ -60,6 +60,7 @@ xs_wm_running() {
 
 # openbox, with its stock settings unless a configuration file is given: it gives new windows the
 # focus, honours the position a program asks for, and closes the active window on Alt+F4.
+# shellcheck disable=SC2120 # the configuration file is optional
 xs_start_wm() {
     local config=()
     [[ $# -gt 0 ]] && config=(--config-file "$1")
