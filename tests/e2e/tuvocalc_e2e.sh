@@ -68,14 +68,16 @@ keys_to() {
     xdotool "$@"
 }
 
+# click CONTROL [BUTTON]
 click() {
     local x y
     read -r x y <<<"${centre[$1]}"
-    xdotool mousemove --window "$main" "$x" "$y" click 1
+    xdotool mousemove --window "$main" "$x" "$y" click "${2:-1}"
 }
 
 clip_count=0
-clip_now() { timeout 5 xclip -o -selection clipboard 2>/dev/null; }
+clip_selection=clipboard
+clip_now() { timeout 5 xclip -o -selection "$clip_selection" 2>/dev/null; }
 clip_holds_token() { [[ $(clip_now) == "$clip_token" ]]; }
 clip_changed() {
     local text
@@ -83,14 +85,16 @@ clip_changed() {
     [[ $text != "$clip_token" ]] || return 1
     clipped=$text
 }
+# clip_arm [clipboard|primary]
 clip_arm() {
+    clip_selection=${1:-clipboard}
     clip_count=$((clip_count + 1))
     clip_token="tuvo-e2e-token-$$-$clip_count"
     # xclip serves the token until someone else owns the clipboard, then exits by itself (and
     # with the X server at the latest).
-    printf '%s' "$clip_token" | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
+    printf '%s' "$clip_token" | xclip -quiet -selection "$clip_selection" -i >/dev/null 2>&1 &
     clip_pid=$!
-    xs_wait_until 15 clip_holds_token || die "could not take over the clipboard"
+    xs_wait_until 15 clip_holds_token || die "could not take over the $clip_selection selection"
 }
 # Sets $clipped to what was copied since clip_arm.
 clip_take() {
@@ -109,6 +113,15 @@ read_field() {
     click "$1"
     keys_to "$main" key ctrl+a ctrl+c
     clip_take || die "nothing was copied from $1"
+    text=$clipped
+}
+# The same through the primary selection, which selecting the text sets on X11; for when the
+# clipboard must be left alone.
+read_field_by_primary() {
+    clip_arm primary
+    click "$1"
+    keys_to "$main" key ctrl+a
+    clip_take || die "selecting the text of $1 set no primary selection"
     text=$clipped
 }
 
@@ -306,6 +319,36 @@ done
 # Switching HEX on cuts nothing already there.
 read_field edtA1
 expect "HEX switched on: edtA1 keeps its three characters" 123 "$text"
+
+# A paste takes what fits, by either X selection. Each is read back through the other one, so
+# that the reading cannot take over the selection before the program has pasted from it.
+# selection pasted from | how | read back by
+paste_cases=(
+    "primary|middle click|clipboard"
+    "clipboard|Shift+Insert|primary"
+)
+for case in "${paste_cases[@]}"; do
+    IFS='|' read -r selection how readback <<<"$case"
+    # Emptied without selecting anything, which would set the primary selection.
+    click edtA2
+    keys_to "$main" key End BackSpace BackSpace BackSpace
+    printf 98765 | xclip -quiet -selection "$selection" -i >/dev/null 2>&1 &
+    owner=$!
+    clip_selection=$selection clip_token=98765 xs_wait_until 15 clip_holds_token \
+        || die "could not set the $selection selection"
+    case $how in
+    "middle click") click edtA2 2 ;;
+    "Shift+Insert") keys_to "$main" key shift+Insert ;;
+    esac
+    if [[ $readback == primary ]]; then
+        read_field_by_primary edtA2
+    else
+        read_field edtA2
+    fi
+    kill "$owner" 2>/dev/null || true
+    wait "$owner" 2>/dev/null || true
+    expect "HEX on, pasting 98765 by $how into empty edtA2" 98 "$text"
+done
 
 # --- Esc closes nothing; Alt+F4 ends the program with exit code 0 -----------------------------
 
