@@ -187,6 +187,11 @@ frame_geometry=$(xwininfo -id "$frame")
 frame_x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$frame_geometry")
 frame_y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$frame_geometry")
 expect "outer frame position" "390,215" "$frame_x,$frame_y"
+if xprop -id "$main" _NET_WM_ICON | head -n 2 | grep -q 'Icon ('; then
+    echo "ok   the window carries an icon"
+else
+    fail "the window carries no icon (_NET_WM_ICON)"
+fi
 # What the window manager offers for the window: minimise and close, but no maximise and no resize.
 actions=$(xprop -id "$main" _NET_WM_ALLOWED_ACTIONS)
 for action in MINIMIZE CLOSE; do
@@ -264,6 +269,14 @@ for case in "${error_cases[@]}"; do
     fi
     box=$found
     echo "ok   $how with A2 '$a2': a box titled 'Tuvocalc' appeared"
+    # It belongs to the main window, and is modal.
+    owner_id=$(xprop -id "$box" WM_TRANSIENT_FOR | awk '{print $NF}')
+    expect "$how: the box is transient for" "$(printf '0x%x' "$main")" "$owner_id"
+    if xprop -id "$box" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL; then
+        echo "ok   $how: the box is modal"
+    else
+        fail "$how: the box is not modal: $(xprop -id "$box" _NET_WM_STATE)"
+    fi
     # The box copies its caption and text on Ctrl+C, as a standard message box does.
     clip_arm
     keys_to "$box" key ctrl+c
