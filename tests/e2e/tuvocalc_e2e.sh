@@ -187,7 +187,9 @@ frame_geometry=$(xwininfo -id "$frame")
 frame_x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$frame_geometry")
 frame_y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$frame_geometry")
 expect "outer frame position" "390,215" "$frame_x,$frame_y"
-if xprop -id "$main" _NET_WM_ICON | head -n 2 | grep -q 'Icon ('; then
+# Only the first bytes: enough to see an icon is there (and no pipe to close early on xprop).
+icon=$(xprop -id "$main" -len 8 _NET_WM_ICON)
+if grep -q 'Icon (' <<<"$icon"; then
     echo "ok   the window carries an icon"
 else
     fail "the window carries no icon (_NET_WM_ICON)"
@@ -272,10 +274,11 @@ for case in "${error_cases[@]}"; do
     # It belongs to the main window, and is modal.
     owner_id=$(xprop -id "$box" WM_TRANSIENT_FOR | awk '{print $NF}')
     expect "$how: the box is transient for" "$(printf '0x%x' "$main")" "$owner_id"
-    if xprop -id "$box" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL; then
+    state=$(xprop -id "$box" _NET_WM_STATE)
+    if grep -q _NET_WM_STATE_MODAL <<<"$state"; then
         echo "ok   $how: the box is modal"
     else
-        fail "$how: the box is not modal: $(xprop -id "$box" _NET_WM_STATE)"
+        fail "$how: the box is not modal: $state"
     fi
     # The box copies its caption and text on Ctrl+C, as a standard message box does.
     clip_arm

@@ -55,7 +55,8 @@ xs_start_x() {
 }
 
 xs_wm_running() {
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+    local check
+    check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) && [[ $check == *"window id"* ]]
 }
 
 # openbox, with its stock settings unless a configuration file is given: it gives new windows the
