@@ -18,10 +18,13 @@ tmp=$(mktemp -d)
 installed=no
 xvfb_pid='' wm_pid='' app_pid=''
 stop() {
-    [ -n "$1" ] && kill "$1" 2>/dev/null && wait "$1" 2>/dev/null
-    return 0
+    if [ -n "$1" ] && kill "$1" 2>/dev/null; then
+        wait "$1" 2>/dev/null || true
+    fi
 }
 cleanup() {
+    # Every step runs, whatever failed before it.
+    set +e
     stop "$app_pid"
     stop "$wm_pid"
     stop "$xvfb_pid"
@@ -45,7 +48,7 @@ program=$(command -v "$exec_program" || true)
     || { echo "FAIL: the desktop entry starts '$program', not /usr/bin/TUVOCalc" >&2; exit 1; }
 
 # The server picks a free display itself and reports it once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do
     [ -s "$tmp/display" ] && break
