@@ -32,14 +32,16 @@ endif()
 
 # A user of the shipped program never sees qDebug() output; NDEBUG comes with CMake's release
 # flags already.
-foreach(target IN ITEMS window TUVOCalc)
-    if(TARGET ${target})
-        target_compile_definitions(${target} PRIVATE
-            $<$<CONFIG:Release,MinSizeRel>:QT_NO_DEBUG_OUTPUT>)
-    endif()
-endforeach()
+if(TUVO_BUILD_QT)
+    foreach(target IN ITEMS window TUVOCalc)
+        if(TARGET ${target})
+            target_compile_definitions(${target} PRIVATE
+                $<$<CONFIG:Release,MinSizeRel>:QT_NO_DEBUG_OUTPUT>)
+        endif()
+    endforeach()
+endif()
 
-if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux" OR NOT TARGET TUVOCalc)
+if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux" OR NOT TUVO_BUILD_QT OR NOT TARGET TUVOCalc)
     return()
 endif()
 

@@ -97,6 +97,8 @@ status=0
 wait "$app_pid" || status=$?
 app_pid=''
 [ "$status" -eq 0 ] || { echo "FAIL: the program ended with exit code $status: $(cat "$tmp/app.log")" >&2; exit 1; }
+# The shipped build prints nothing: no debug output, and nothing went wrong on the way.
+[ ! -s "$tmp/app.log" ] || { echo "FAIL: the program wrote: $(cat "$tmp/app.log")" >&2; exit 1; }
 echo "the installed program started, showed its window and ended with exit code 0 on Alt+F4"
 
 DEBIAN_FRONTEND=noninteractive apt-get purge -q -y -o Dpkg::Use-Pty=0 tuvocalc </dev/null
