@@ -5,7 +5,7 @@
 # machine's installed packages while it runs, so only CI runs it.
 #   scripts/package/install-start-remove.sh build/release/tuvocalc_<version>_<arch>.deb
 set -euo pipefail
-export LC_ALL=C
+export LC_ALL=C.UTF-8
 [ $# -eq 1 ] || { echo "usage: $0 PACKAGE.deb" >&2; exit 2; }
 deb=$(readlink -f "$1")
 [ "$(id -u)" -eq 0 ] || { echo "FAIL: installing a package needs root" >&2; exit 1; }

@@ -3,7 +3,7 @@
 # where, the desktop entry and metainfo under their validators, and (with CI=true only)
 # installing the package, starting the installed program and removing the package again.
 set -euo pipefail
-export LC_ALL=C
+export LC_ALL=C.UTF-8
 cd "$(dirname "$0")/../.."
 root=$PWD
 build=$root/build/release
