@@ -59,6 +59,8 @@ int TApplication::Run()
     // Launch requests (maximised, minimised) are a Windows start-up convention with no
     // counterpart here: the window opens normally, where the window manager puts it.
     impl_->mainForm->show();
+    // As showing a window activates it on Windows; without a window manager nothing else would.
+    impl_->mainForm->activateWindow();
     // Closing the window (close button, Alt+F4, window menu) ends the loop with 0.
     return QApplication::exec();
 }

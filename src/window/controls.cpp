@@ -9,29 +9,9 @@
 #include <QMenu>
 #include <QMetaMethod>
 
-#include <optional>
-
 namespace tuvo {
 
 namespace {
-
-// On a button or the check box the arrow keys step through the tab order like Tab and
-// Shift+Tab (so an edit entered this way selects its text); Qt only does that inside groups.
-std::optional<bool> ArrowStepsForward(const QKeyEvent &event)
-{
-    if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
-        return std::nullopt;
-    switch (event.key()) {
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-        return true;
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-        return false;
-    default:
-        return std::nullopt;
-    }
-}
 
 // Takes the action's connection to the edit's slot apart. Qt 6.4 made it with signature strings,
 // later versions with member pointers; either kind is found.
@@ -150,30 +130,10 @@ TQtButton::TQtButton(QWidget *parent)
     setAutoDefault(true);
 }
 
-void TQtButton::keyPressEvent(QKeyEvent *event)
-{
-    if (const auto forward = ArrowStepsForward(*event)) {
-        focusNextPrevChild(*forward);
-        event->accept();
-        return;
-    }
-    QPushButton::keyPressEvent(event);
-}
-
 TQtCheckBox::TQtCheckBox(QWidget *parent)
     : QCheckBox(parent)
 {
     setTristate(false);
-}
-
-void TQtCheckBox::keyPressEvent(QKeyEvent *event)
-{
-    if (const auto forward = ArrowStepsForward(*event)) {
-        focusNextPrevChild(*forward);
-        event->accept();
-        return;
-    }
-    QCheckBox::keyPressEvent(event);
 }
 
 } // namespace tuvo

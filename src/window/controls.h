@@ -11,7 +11,9 @@
 #include <string_view>
 
 // The form's control classes on Qt, with the few behaviours Qt does not give by default. Each
-// is also the TObject the handlers receive as Sender.
+// is also the TObject the handlers receive as Sender. The arrow keys on a button or the check
+// box need nothing here: outside a button group Qt already steps them through the tab order,
+// with the Tab reasons, so an edit entered that way selects its text.
 
 namespace tuvo {
 
@@ -53,9 +55,6 @@ class TQtButton final : public QPushButton, public TObject
 
 public:
     explicit TQtButton(QWidget *parent);
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
 };
 
 class TQtCheckBox final : public QCheckBox, public TObject, public ICheckBox
@@ -66,9 +65,6 @@ public:
     explicit TQtCheckBox(QWidget *parent);
 
     bool Checked() const override { return isChecked(); }
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
 };
 
 TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers);

@@ -60,7 +60,7 @@ private slots:
             TApplication application(4, argv.data());
             application.Initialize();
             application.CreateForm();
-            QTimer::singleShot(0, [&seen] {
+            Soon([&seen] {
                 seen.form = TopLevel("frmMain");
                 if (seen.form.isNull())
                     return;

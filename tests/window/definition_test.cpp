@@ -53,6 +53,7 @@ bool IsOfClass(QWidget &widget, TControlClass cls)
 std::vector<QString> TabOrderNames()
 {
     std::vector<const TControlDef *> controls;
+    controls.reserve(FormDefinition().Controls.size());
     for (const TControlDef &c : FormDefinition().Controls) {
         if (c.TabOrder >= 0)
             controls.push_back(&c);
@@ -60,6 +61,7 @@ std::vector<QString> TabOrderNames()
     std::sort(controls.begin(), controls.end(),
               [](const auto *a, const auto *b) { return a->TabOrder < b->TabOrder; });
     std::vector<QString> names;
+    names.reserve(controls.size());
     for (const TControlDef *c : controls)
         names.push_back(Q(c->Name));
     return names;
@@ -71,6 +73,7 @@ class TestDefinition : public QObject
 {
     Q_OBJECT
 
+    // "slots" means nothing to the compiler; the private section below is for moc's sake.
 private slots:
     void init() { fixture_ = std::make_unique<TFormFixture>(); }
     void cleanup() { fixture_.reset(); }
@@ -113,15 +116,17 @@ private slots:
             QCOMPARE(box->isChecked(), control->Checked);
             QVERIFY(!box->isTristate());
         }
-        if (control->TabOrder >= 0)
-            QVERIFY(widget->focusPolicy() & Qt::TabFocus);
-        else
+        if (control->TabOrder >= 0) {
+            QVERIFY((widget->focusPolicy() & Qt::TabFocus) != 0);
+        } else {
             QCOMPARE(widget->focusPolicy(), Qt::NoFocus);
+        }
         const QColor text = widget->palette().color(QPalette::WindowText);
-        if (control->ParentFont)
+        if (control->ParentFont) {
             QCOMPARE(text, fixture_->Form().palette().color(QPalette::WindowText));
-        else
+        } else {
             QCOMPARE(text, QColor(128, 128, 128));
+        }
         if (auto *label = qobject_cast<QLabel *>(widget)) {
             QCOMPARE(label->textFormat(), Qt::PlainText);
             QVERIFY(!label->openExternalLinks());
@@ -179,11 +184,12 @@ private slots:
         const QString wanted = QStringLiteral("MS Sans Serif");
         const QFontInfo used = fixture_->Form().fontInfo();
         QCOMPARE(used.pixelSize(), 11);
-        if (QFontDatabase::families().contains(wanted))
+        if (QFontDatabase::families().contains(wanted)) {
             QCOMPARE(used.family(), wanted);
-        else
+        } else {
             QCOMPARE(fixture_->Form().font().family(),
                      QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+        }
     }
 
     void tabOrder()
@@ -195,7 +201,7 @@ private slots:
         QWidget *first = fixture_->FocusName("edtA1");
         QWidget *w = first;
         do {
-            if (w->focusPolicy() & Qt::TabFocus)
+            if ((w->focusPolicy() & Qt::TabFocus) != 0)
                 chain.push_back(w->objectName());
             w = w->nextInFocusChain();
         } while (w != first);
@@ -225,7 +231,8 @@ private slots:
         QFETCH(QString, announced);
         auto *l = fixture_->Form().findChild<QLabel *>(label);
         auto *e = fixture_->Form().findChild<QLineEdit *>(edit);
-        QVERIFY(l != nullptr && e != nullptr);
+        QVERIFY(l != nullptr);
+        QVERIFY(e != nullptr);
         QCOMPARE(l->buddy(), e);
         QCOMPARE(e->accessibleName(), announced);
     }
@@ -260,7 +267,7 @@ private slots:
             QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
     }
 
-private:
+private: // NOLINT(readability-redundant-access-specifiers)
     std::unique_ptr<TFormFixture> fixture_;
 };
 

@@ -38,6 +38,7 @@ class TestErrorBox : public QObject
 {
     Q_OBJECT
 
+    // "slots" means nothing to the compiler; the private section below is for moc's sake.
 private slots:
     void init()
     {
@@ -176,7 +177,7 @@ private slots:
         QCOMPARE(fixture_->Edit("edtTUVO").text(), QStringLiteral("x"));
     }
 
-private:
+private: // NOLINT(readability-redundant-access-specifiers)
     QWidget *Focus(TTrigger trigger) const
     {
         switch (trigger) {

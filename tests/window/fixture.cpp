@@ -33,7 +33,7 @@ QStringList TFormFixture::State() const
 
 TBoxHandler::TBoxHandler(std::function<void(QMessageBox &box)> inspect)
 {
-    QTimer::singleShot(0, qApp, [opened = opened_, inspect = std::move(inspect)] {
+    Soon([opened = opened_, inspect = std::move(inspect)] {
         QPointer<QMessageBox> box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (box.isNull())
             return;
@@ -65,6 +65,17 @@ TWatchdog::TWatchdog()
 }
 
 TWatchdog::~TWatchdog() = default;
+
+void Soon(std::function<void()> callback)
+{
+    auto *timer = new QTimer(qApp);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, callback = std::move(callback)] {
+        timer->deleteLater();
+        callback();
+    });
+    timer->start(0);
+}
 
 void Press(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {

@@ -78,6 +78,10 @@ private:
     bool fired_ = false;
 };
 
+// Runs `callback` from the event loop as soon as it gets to it: inside a modal box's own loop if
+// the event that comes next opens one.
+void Soon(std::function<void()> callback);
+
 // Presses keys in the focused widget, the way a user's keyboard delivers them.
 void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void Type(const QString &text);

@@ -23,6 +23,7 @@ QString FocusName()
 QStringList TabOrder()
 {
     std::vector<const TControlDef *> controls;
+    controls.reserve(FormDefinition().Controls.size());
     for (const TControlDef &c : FormDefinition().Controls) {
         if (c.TabOrder >= 0)
             controls.push_back(&c);
@@ -56,6 +57,7 @@ class TestKeyboard : public QObject
 {
     Q_OBJECT
 
+    // "slots" means nothing to the compiler; the private section below is for moc's sake.
 private slots:
     void init() { fixture_ = std::make_unique<TFormFixture>(); }
     void cleanup() { fixture_.reset(); }
@@ -84,10 +86,11 @@ private slots:
         QFETCH(bool, forward);
         QStringList expected = TabOrder();
         QCOMPARE(expected.size(), 6);
-        if (forward)
+        if (forward) {
             expected = expected.mid(1) << expected.front(); // ends back in edtA1
-        else
+        } else {
             std::reverse(expected.begin(), expected.end());
+        }
         QStringList visited;
         for (qsizetype i = 0; i < expected.size(); ++i) {
             Press(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
@@ -228,6 +231,58 @@ private slots:
         QCOMPARE(FocusName(), edit);
     }
 
+    // The edit hands Enter to its OnKeyDown as key code 13 with the modifiers held, then goes
+    // on to its own handling of the key (returnPressed), unless the handler cleared the key.
+    void enterReachesOnKeyDownWithItsShiftState_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("clearKey");
+        QTest::addColumn<bool>("shift");
+        QTest::addColumn<bool>("ctrl");
+        QTest::addColumn<bool>("alt");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << 0 << false << false << false << false;
+        QTest::newRow("Shift+Enter")
+            << int(Qt::Key_Return) << int(Qt::ShiftModifier) << false << true << false << false;
+        QTest::newRow("Ctrl+Alt+keypad Enter")
+            << int(Qt::Key_Enter) << int(Qt::ControlModifier | Qt::AltModifier | Qt::KeypadModifier)
+            << false << false << true << true;
+        QTest::newRow("handler clears the key")
+            << int(Qt::Key_Return) << 0 << true << false << false << false;
+    }
+
+    void enterReachesOnKeyDownWithItsShiftState()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, clearKey);
+        QFETCH(bool, shift);
+        QFETCH(bool, ctrl);
+        QFETCH(bool, alt);
+        TQtEdit edit(nullptr);
+        edit.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&edit));
+        QStringList events;
+        TShiftState seen;
+        edit.SetOnKeyDown([&](TWord &code, TShiftState state) {
+            events << QStringLiteral("OnKeyDown %1").arg(code);
+            seen = state;
+            if (clearKey)
+                code = 0;
+        });
+        connect(&edit, &QLineEdit::returnPressed, this, [&] { events << "returnPressed"; });
+        QTest::keyClick(&edit, 'a');
+        QTest::keyClick(&edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QStringList expected {"OnKeyDown 13"};
+        if (!clearKey)
+            expected << "returnPressed";
+        QCOMPARE(events, expected);
+        QCOMPARE(seen.Contains(TShiftStateItem::ssShift), shift);
+        QCOMPARE(seen.Contains(TShiftStateItem::ssCtrl), ctrl);
+        QCOMPARE(seen.Contains(TShiftStateItem::ssAlt), alt);
+        QCOMPARE(edit.text(), "a");
+    }
+
     void otherKeysRunNoCalculation()
     {
         fixture_->Edit("edtA2").setFocus(Qt::OtherFocusReason);
@@ -270,12 +325,13 @@ private slots:
             QCOMPARE(FocusName(), button); // a click focuses the button, as on Windows
         } else {
             target.setFocus(Qt::OtherFocusReason);
-            if (how == u"Space")
+            if (how == u"Space") {
                 Press(Qt::Key_Space);
-            else if (how == u"Enter")
+            } else if (how == u"Enter") {
                 Press(Qt::Key_Return);
-            else
+            } else {
                 Press(Qt::Key_Enter, Qt::KeypadModifier);
+            }
         }
         QCOMPARE(fixture_->State().mid(0, 3), after);
         QVERIFY2(witness.keys.isEmpty(), "the button let its key through to the form");
@@ -371,7 +427,7 @@ private slots:
         QVERIFY(!fixture_->Form().isVisible());
     }
 
-private:
+private: // NOLINT(readability-redundant-access-specifiers)
     std::unique_ptr<TFormFixture> fixture_;
 };
 

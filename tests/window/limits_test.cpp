@@ -40,6 +40,7 @@ class TestLimits : public QObject
 {
     Q_OBJECT
 
+    // "slots" means nothing to the compiler; the private section below is for moc's sake.
 private slots:
     void init()
     {
@@ -280,16 +281,17 @@ private slots:
         QCOMPARE(a1.text(), "248");
     }
 
-private:
+private: // NOLINT(readability-redundant-access-specifiers)
     TQtEdit &Focus(const QString &edit, const QString &text, int selectFrom, int selectLength)
     {
         TQtEdit &target = fixture_->Edit(qPrintable(edit));
         fixture_->SetText(qPrintable(edit), text);
         target.setFocus(Qt::OtherFocusReason);
-        if (selectFrom < 0)
+        if (selectFrom < 0) {
             target.end(false);
-        else
+        } else {
             target.setSelection(selectFrom, selectLength);
+        }
         return target;
     }
 

@@ -1,0 +1,187 @@
+#!/usr/bin/env bash
+# The release build as shipped: its Debian package, what `cmake --install` and the package put
+# where, the desktop entry and metainfo under their validators, and (with CI=true only)
+# installing the package, starting the installed program and removing the package again.
+set -euo pipefail
+export LC_ALL=C.UTF-8
+cd "$(dirname "$0")/../.."
+root=$PWD
+build=$root/build/release
+
+cmake --preset release >/dev/null
+cmake --build --preset release
+rm -f "$build"/tuvocalc_*.deb
+cpack --preset packaging
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+app_id=example.tuvocalc.TUVOCalc
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+homepage=$(sed -n 's/^CMAKE_PROJECT_HOMEPAGE_URL:STATIC=//p' "$build/CMakeCache.txt")
+arch=$(dpkg --print-architecture)
+deb=$build/tuvocalc_${version}_${arch}.deb
+[ -n "$version" ] || { echo "FAIL: no project version in the release build's cache" >&2; exit 1; }
+[ -f "$deb" ] || { echo "FAIL: cpack made no $deb" >&2; ls "$build"/*.deb >&2 || true; exit 1; }
+echo "package: $deb"
+
+# --- The release build: optimised, link-time optimised, no debug output -----------------------
+# The program's own file and the window layer's, the code that talks to Qt.
+grep -Eo '"command": "[^"]*/src/(TUVOCalc|window/[^"/]*)\.cpp"' "$build/compile_commands.json" \
+    >"$tmp/compiles" || true
+[ -s "$tmp/compiles" ] || fail "no compile command for the program in the release build"
+while read -r command; do
+    source=${command##* }
+    source=${source%\"}
+    # A flag ends at a blank or a "=" (-flto=auto).
+    for flag in '-O[23s]' -DNDEBUG -DQT_NO_DEBUG_OUTPUT -flto; do
+        grep -Eq -- "(^| )${flag}( |=|\$)" <<<"$command" \
+            || fail "the release build compiles $source without $flag"
+    done
+    grep -Eq -- ' -O0( |$)| -g( |$)' <<<"$command" && fail "$source is built for debugging"
+done <"$tmp/compiles"
+
+# --- What the package holds -------------------------------------------------------------------
+expected_files=(
+    ./usr/bin/TUVOCalc
+    "./usr/share/applications/$app_id.desktop"
+    "./usr/share/metainfo/$app_id.metainfo.xml"
+    "./usr/share/icons/hicolor/scalable/apps/$app_id.svg"
+    ./usr/share/doc/tuvocalc/copyright
+)
+icon_sizes=(16 24 32 48 64 128 256)
+for size in "${icon_sizes[@]}"; do
+    expected_files+=("./usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png")
+done
+
+dpkg-deb -c "$deb" >"$tmp/listing"
+# Everything but folders, as "mode owner path".
+awk '$1 !~ /^d/ { print $1, $2, $6 }' "$tmp/listing" | sort -k3 >"$tmp/files"
+diff -u <(printf '%s\n' "${expected_files[@]}" | sort) <(awk '{ print $3 }' "$tmp/files") \
+    >"$tmp/files.diff" || fail "the package's files differ from the expected ones:
+$(cat "$tmp/files.diff")"
+awk '$1 !~ /^d/ && $2 != "root/root" { print }' "$tmp/listing" | grep . \
+    && fail "files in the package not owned by root"
+while read -r mode _ path; do
+    want=-rw-r--r--
+    [ "$path" = ./usr/bin/TUVOCalc ] && want=-rwxr-xr-x
+    [ "$mode" = "$want" ] || fail "$path has mode $mode, not $want"
+done <"$tmp/files"
+awk '$1 ~ /^d/ && $1 != "drwxr-xr-x" { print }' "$tmp/listing" | grep . \
+    && fail "folders in the package whose mode is not drwxr-xr-x"
+
+# --- Its control fields -----------------------------------------------------------------------
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = tuvocalc ] || fail "Package is '$(field Package)'"
+[ "$(field Version)" = "$version" ] || fail "Version '$(field Version)' is not the project's $version"
+[ "$(field Architecture)" = "$arch" ] || fail "Architecture is '$(field Architecture)'"
+[ "$(field Homepage)" = "$homepage" ] || fail "Homepage '$(field Homepage)' is not $homepage"
+for name in Maintainer Section Description; do
+    [ -n "$(field "$name")" ] || fail "the package has no $name"
+done
+grep -Eq '^.+ <[^ @]+@[^ @]+>$' <<<"$(field Maintainer)" \
+    || fail "Maintainer '$(field Maintainer)' is not 'Name <address>'"
+[ "$(field Description | wc -l)" -ge 2 ] || fail "the package has no long description"
+
+depends=$(field Depends)
+echo "Depends: $depends"
+# The package names alone, one a line.
+tr ',|' '\n\n' <<<"$depends" | sed -e 's/(.*)//' -e 's/[[:space:]]//g' -e 's/:.*//' \
+    | sed '/^$/d' | sort -u >"$tmp/depends"
+for pkg in libc6 libqt6widgets6; do
+    grep -qx "$pkg" "$tmp/depends" || fail "Depends lacks $pkg"
+done
+# Nothing needed only to build or test: no development package, nothing that the build and test
+# scripts install.
+sed -e 's/#.*//' -e 's/[[:space:]]//g' scripts/deps/*.txt | sed '/^$/d' | sort -u >"$tmp/build-deps"
+comm -12 "$tmp/depends" "$tmp/build-deps" | grep . && fail "Depends names build or test packages"
+grep -E -- '-(dev|dev-tools|dbg)$' "$tmp/depends" && fail "Depends names development packages"
+
+# --- The files themselves ---------------------------------------------------------------------
+pkgroot=$tmp/deb
+dpkg-deb -x "$deb" "$pkgroot"
+binary=$pkgroot/usr/bin/TUVOCalc
+file -b "$binary" | grep -q '^ELF .* executable.*, stripped$' \
+    || fail "the packaged program is not a stripped executable: $(file -b "$binary")"
+readelf -S "$binary" | grep -q '\.debug_' && fail "the packaged program carries debug sections"
+
+# Every library the program loads must be in Depends: the list comes from the binary.
+readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' >"$tmp/needed"
+[ -s "$tmp/needed" ] || fail "the packaged program needs no shared library?"
+ldconfig -p >"$tmp/ldconfig"
+while read -r lib; do
+    path=$(awk -v lib="$lib" '$1 == lib { print $NF; exit }' "$tmp/ldconfig")
+    [ -n "$path" ] || { fail "$lib, needed by the program, is not on this machine"; continue; }
+    owner=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | head -n 1 | sed 's/:.*//' || true)
+    [ -n "$owner" ] || owner=$(dpkg -S "$path" 2>/dev/null | head -n 1 | sed 's/:.*//' || true)
+    [ -n "$owner" ] || { fail "no Debian package owns $lib"; continue; }
+    grep -qx "$owner" "$tmp/depends" || fail "the program needs $lib from $owner, not in Depends"
+done <"$tmp/needed"
+
+for size in "${icon_sizes[@]}"; do
+    icon=$pkgroot/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png
+    file -b "$icon" | grep -q "^PNG image data, $size x $size," \
+        || fail "the ${size}x${size} icon is $(file -b "$icon")"
+done
+svg=$pkgroot/usr/share/icons/hicolor/scalable/apps/$app_id.svg
+file -b "$svg" | grep -q '^SVG' || fail "the scalable icon is $(file -b "$svg")"
+
+# --- The desktop entry ------------------------------------------------------------------------
+desktop=$pkgroot/usr/share/applications/$app_id.desktop
+if ! out=$(desktop-file-validate "$desktop" 2>&1) || [ -n "$out" ]; then
+    fail "desktop-file-validate: $out"
+fi
+entry() { sed -n "s/^$1=//p" "$desktop"; }
+[ "$(entry Name)" = "TUVO Calc" ] || fail "the desktop entry's Name is '$(entry Name)'"
+[ "$(entry Type)" = Application ] || fail "the desktop entry's Type is '$(entry Type)'"
+exec_program=$(entry Exec | awk '{ print $1 }')
+[ -x "$pkgroot/usr/bin/$exec_program" ] || fail "Exec '$(entry Exec)' names no installed program"
+[ "$(entry Icon)" = "$app_id" ] || fail "the desktop entry's Icon is '$(entry Icon)', not $app_id"
+grep -q '^Categories=\(.*;\)\?Calculator;' "$desktop" || fail "the desktop entry is no Calculator"
+grep -q '^Categories=\(.*;\)\?Utility;' "$desktop" || fail "the desktop entry is no Utility"
+
+# --- The metainfo -----------------------------------------------------------------------------
+metainfo=$pkgroot/usr/share/metainfo/$app_id.metainfo.xml
+# "example" is the reserved test domain, which AppStream does not know as a top-level domain.
+appstreamcli validate --no-net --strict --override=cid-maybe-not-rdns=pedantic "$metainfo" \
+    >"$tmp/validate" 2>&1 || fail "appstreamcli validate: $(cat "$tmp/validate")"
+appstreamcli validate-tree --no-net "$pkgroot" >"$tmp/tree" 2>&1 \
+    || fail "appstreamcli validate-tree: $(cat "$tmp/tree")"
+# The text of an element that sits on one line, as it does in our template.
+tag() { sed -n "s|.*<$1\( [^>]*\)\?>\(.*\)</$1>.*|\2|p" "$metainfo"; }
+[ "$(tag id)" = "$app_id" ] || fail "the metainfo's id is '$(tag id)'"
+[ "$(tag launchable)" = "$app_id.desktop" ] \
+    || fail "the metainfo launches '$(tag launchable)', not the installed $app_id.desktop"
+[ "$(tag project_license)" = MIT ] || fail "the metainfo's licence is '$(tag project_license)'"
+[ "$(tag name)" = "TUVO Calc" ] || fail "the metainfo's name is '$(tag name)'"
+grep -q "<release version=\"$version\" date=\"[0-9]\{4\}-[0-9]\{2\}-[0-9]\{2\}\"" "$metainfo" \
+    || fail "the metainfo has no release $version with a date"
+image=$(tag image)
+case "$image" in
+"$homepage"/*) ;;
+*) fail "the screenshot '$image' is not under $homepage" ;;
+esac
+
+# --- `cmake --install` puts the same files in the same places ---------------------------------
+cmake --install "$build" --prefix "$tmp/prefix" --strip >/dev/null
+diff -u <(cd "$pkgroot/usr" && find . ! -type d | sort) <(cd "$tmp/prefix" && find . ! -type d | sort) \
+    >"$tmp/install.diff" || fail "cmake --install differs from the package:
+$(cat "$tmp/install.diff")"
+
+if [ "$failures" -ne 0 ]; then
+    echo "package checks: $failures failed" >&2
+    exit 1
+fi
+echo "package checks passed"
+
+if [ "${CI:-}" = true ]; then
+    bash scripts/package/install-start-remove.sh "$deb"
+else
+    echo "install/start/remove check skipped: it installs the package, so it runs only with CI=true"
+fi
