@@ -40,15 +40,25 @@ std::vector<Attributes> Elements(std::string_view xml, std::string_view tag)
     return found;
 }
 
+// The executable as a data file, so that none of its code runs. The test runs in the folder
+// where it is built.
 class Resources : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         char path[MAX_PATH] = {};
-        ASSERT_NE(GetModuleFileNameA(nullptr, path, MAX_PATH), 0u);
+        ASSERT_NE(GetFullPathNameA(TUVO_EXECUTABLE, MAX_PATH, path, nullptr), 0u);
         path_ = path;
-        module_ = GetModuleHandleA(nullptr);
+        module_ = LoadLibraryExA(path, nullptr,
+                                 LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+        ASSERT_NE(module_, nullptr) << path_;
+    }
+
+    void TearDown() override
+    {
+        if (module_ != nullptr)
+            FreeLibrary(module_);
     }
 
     std::string_view Resource(LPCSTR name, LPCSTR type) const
