@@ -171,6 +171,8 @@ void TApplication::Initialize()
                           0, nullptr, nullptr, app.instance, &app);
     if (app.hwnd == nullptr)
         throw std::runtime_error("cannot create the application's window");
+    SendMessageA(app.hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(app.bigIcon));
+    SendMessageA(app.hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(app.smallIcon));
 }
 
 void TApplication::CreateForm()

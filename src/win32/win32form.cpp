@@ -179,6 +179,9 @@ TWinForm::TWinForm(const TFormDef &form, HWND owner, HICON bigIcon, HICON smallI
                     owner, nullptr, instance, this);
     if (hwnd_ == nullptr)
         throw std::runtime_error("cannot create the form's window");
+    // Besides the class's: the window's own icons are what the taskbar and Alt+Tab ask for.
+    SendMessageA(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon));
+    SendMessageA(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
     CreateControls();
 }
 
@@ -265,6 +268,10 @@ void TWinForm::CreateControls()
             control = std::move(edit);
             break;
         }
+        case TControlClass::TButton:
+            control = std::make_unique<TWinControl>(*this, def, hwnd);
+            SetWindowSubclass(hwnd, ButtonProc, 0, 0);
+            break;
         case TControlClass::TCheckBox:
             SendMessageA(hwnd, BM_SETCHECK, def.Checked ? BST_CHECKED : BST_UNCHECKED, 0);
             control = std::make_unique<TWinCheckBox>(*this, def, hwnd);
@@ -385,6 +392,28 @@ LRESULT CALLBACK TWinForm::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LP
     if (self->Handle(message, wParam, lParam, result))
         return result;
     return DefDlgProcA(hwnd, message, wParam, lParam);
+}
+
+// The focused button shows the default frame however it got the focus. The dialog manager
+// moves the frame only on keyboard navigation, not when a click focuses a button.
+LRESULT CALLBACK TWinForm::ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                      UINT_PTR id, DWORD_PTR /*data*/)
+{
+    switch (message) {
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+        const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+        SendMessageA(hwnd, BM_SETSTYLE, message == WM_SETFOCUS ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON,
+                     TRUE);
+        return result;
+    }
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(hwnd, ButtonProc, id);
+        break;
+    default:
+        break;
+    }
+    return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
 LRESULT CALLBACK TWinForm::EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,

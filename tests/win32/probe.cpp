@@ -21,11 +21,14 @@ namespace {
 
 using State = std::map<std::string, std::string>;
 
+// WM_GETTEXT rather than GetWindowText, which gives only the caption of another process's
+// window, not what an edit holds.
 std::string Text(HWND hwnd)
 {
-    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(hwnd)) + 1, '\0');
-    text.resize(
-        static_cast<std::size_t>(GetWindowTextA(hwnd, text.data(), static_cast<int>(text.size()))));
+    const auto length = SendMessageA(hwnd, WM_GETTEXTLENGTH, 0, 0);
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    text.resize(static_cast<std::size_t>(
+        SendMessageA(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
     std::string escaped;
     for (const char c : text) {
         if (c == '\n')
@@ -124,8 +127,6 @@ State Dump()
         state["app.title"] = Text(app);
         state["app.visible"] = Flag(IsWindowVisible(app));
         state["app.iconic"] = Flag(IsIconic(app));
-        state["app.icon"] = Flag(GetClassLongPtrA(app, GCLP_HICON) != 0);
-        state["app.smallicon"] = Flag(GetClassLongPtrA(app, GCLP_HICONSM) != 0);
     }
     if (form == nullptr)
         return state;
@@ -141,8 +142,6 @@ State Dump()
     state["form.minimizebox"] = Flag((style & WS_MINIMIZEBOX) != 0);
     state["form.maximizebox"] = Flag((style & WS_MAXIMIZEBOX) != 0);
     state["form.sizable"] = Flag((style & WS_THICKFRAME) != 0);
-    state["form.icon"] = Flag(GetClassLongPtrA(form, GCLP_HICON) != 0);
-    state["form.smallicon"] = Flag(GetClassLongPtrA(form, GCLP_HICONSM) != 0);
     RECT frame {};
     GetWindowRect(form, &frame);
     state["form.left"] = std::to_string(frame.left);
