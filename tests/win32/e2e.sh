@@ -152,8 +152,11 @@ expect_exit() {
     done
     if kill -0 "$app_pid" 2>/dev/null; then
         fail "the program did not end"
-        kill "$app_pid" 2>/dev/null
+        # End everything in the prefix so that the next case starts alone.
+        wineserver -k 2>/dev/null
+        wineserver -w 2>/dev/null
         wait "$app_pid" 2>/dev/null
+        wineserver -p
     else
         local rc=0
         wait "$app_pid" || rc=$?
@@ -425,7 +428,8 @@ expect_exit 0
 section="minimised"
 echo "== $section"
 start_app 7 # SW_SHOWMINNOACTIVE
-wait_for app.iconic 1 30
+wait_for form.exists 1 30
+wait_for app.iconic 1
 check form.visible 0
 # What a click on the taskbar button does: the form appears, ready for typing.
 wine "$probe" restore </dev/null >/dev/null 2>&1
