@@ -324,6 +324,15 @@ keys Return
 wait_for edtA1.text F9
 check edtA2.text 61
 
+# A paste takes what fits.
+wine "$probe" clip ABC </dev/null >/dev/null 2>&1 || fail "cannot fill the clipboard"
+keys shift+Tab shift+Tab shift+Tab shift+Tab
+wait_for focus edtA2
+check edtA2.selend 2
+keys ctrl+v Tab
+wait_for focus chkbxHex
+check edtA2.text AB
+
 # A mouse click switches it off again.
 click chkbxHex
 wait_for chkbxHex.checked 0
@@ -438,6 +447,14 @@ wait_for app.iconic 0
 check focus edtA1
 check edtA1.selstart 0
 check edtA1.selend 3
+wait_for form.active 1
+# The minimise button minimises the application: the form goes with it and comes back.
+xdotool search --name '^TUVO Calc$' windowminimize
+wait_for app.iconic 1
+check form.visible 0
+wine "$probe" restore </dev/null >/dev/null 2>&1
+wait_for form.visible 1
+check focus edtA1
 wait_for form.active 1
 keys alt+F4
 expect_exit 0

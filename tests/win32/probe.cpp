@@ -6,6 +6,7 @@
 //   probe wait KEY VALUE SECONDS     until KEY has VALUE (exit 1 on timeout), then dump
 //   probe restore                    what a click on the minimised taskbar button sends
 //   probe fontheight HEIGHT          text height of the form's font at that height, here
+//   probe clip TEXT                  puts TEXT on the clipboard, for a paste by the keyboard
 #include "controlid.h"
 #include "untMain.h"
 
@@ -13,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -224,6 +226,22 @@ int Wait(const std::string &key, const std::string &value, double seconds)
     }
 }
 
+int Clip(const std::string &text)
+{
+    if (!OpenClipboard(nullptr))
+        return 1;
+    EmptyClipboard();
+    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    if (data != nullptr) {
+        std::memcpy(GlobalLock(data), text.c_str(), text.size() + 1);
+        GlobalUnlock(data);
+        if (SetClipboardData(CF_TEXT, data) == nullptr)
+            GlobalFree(data);
+    }
+    CloseClipboard();
+    return data != nullptr ? 0 : 1;
+}
+
 int FontHeight(int height)
 {
     const tuvo::TFontDef &font = tuvo::FormDefinition().Font;
@@ -261,8 +279,11 @@ int main(int argc, char **argv)
         PostMessageA(app, WM_SYSCOMMAND, SC_RESTORE, 0);
         return 0;
     }
+    if (args.size() == 2 && args[0] == "clip")
+        return Clip(args[1]);
     if (args.size() == 2 && args[0] == "fontheight")
         return FontHeight(std::atoi(args[1].c_str()));
-    std::fprintf(stderr, "usage: probe dump | wait KEY VALUE SECONDS | restore | fontheight H\n");
+    std::fprintf(stderr,
+                 "usage: probe dump | wait KEY VALUE SECONDS | restore | fontheight H | clip T\n");
     return 2;
 }
