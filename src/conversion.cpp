@@ -90,8 +90,8 @@ std::int32_t TextToNumber(std::string_view text)
     if (i == n)
         ThrowNotAnInteger(text);
 
-    std::uint32_t magnitude = 0;
     if (hex) {
+        std::uint32_t magnitude = 0;
         // Leading zeros are free; a ninth significant digit does not fit in 32 bits.
         for (; i < n; ++i) {
             const int digit = HexDigitValue(text[i]);
@@ -103,17 +103,20 @@ std::int32_t TextToNumber(std::string_view text)
         return static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
     }
 
-    const std::uint32_t limit = negative ? 0x80000000u : 0x7FFFFFFFu;
+    // 64 bits hold one more digit of any value still in range, so a single comparison per digit
+    // finds the overflow; a division per digit cost more than the rest of the reading.
+    const std::uint64_t limit = negative ? 0x80000000u : 0x7FFFFFFFu;
+    std::uint64_t decimal = 0;
     for (; i < n; ++i) {
-        const char c = text[i];
-        if (c < '0' || c > '9')
+        const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned {'0'};
+        if (digit > 9u)
             ThrowNotAnInteger(text);
-        const auto digit = static_cast<std::uint32_t>(c - '0');
-        if (magnitude > (limit - digit) / 10u)
+        decimal = decimal * 10u + digit;
+        if (decimal > limit)
             ThrowNotAnInteger(text);
-        magnitude = magnitude * 10u + digit;
     }
-    return static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
+    const auto pattern = static_cast<std::uint32_t>(decimal);
+    return static_cast<std::int32_t>(negative ? 0u - pattern : pattern);
 }
 
 std::string NumberToText(std::int32_t number)

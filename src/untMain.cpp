@@ -167,8 +167,8 @@ void TfrmMain::btnCalcBytesClick(TObject * /*Sender*/)
 {
     const std::int32_t number = TextToNumber(edtTUVO.Text());
     const std::uint16_t pair = TUVOToBytes(static_cast<std::uint16_t>(number));
-    const std::int32_t a1 = pair & 0xFFu;
-    const std::int32_t a2 = pair >> 8u;
+    const auto a1 = static_cast<std::int32_t>(pair & 0xFFu);
+    const auto a2 = static_cast<std::int32_t>(pair >> 8u);
     if (chkbxHex.Checked()) {
         edtA1.SetText(NumberToHex(a1, kHexByteLength));
         edtA2.SetText(NumberToHex(a2, kHexByteLength));

@@ -1,3 +1,173 @@
 #include "appcore.h"
 
+#include "conversion.h"
+#include "untMain.h"
+
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using namespace std::string_view_literals;
+
+struct TextRow
+{
+    std::string_view name;
+    std::string_view input;
+    std::string_view output;
+};
+
+void PrintTo(const TextRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+std::string RowName(const testing::TestParamInfo<TextRow> &info)
+{
+    return std::string(info.param.name);
+}
+
+class ApplicationTitle : public testing::TestWithParam<TextRow>
+{ };
+
+TEST_P(ApplicationTitle, IsTheFileNameCutAtItsFirstDot)
+{
+    EXPECT_EQ(tuvo::ApplicationTitle(GetParam().input), GetParam().output);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Title, ApplicationTitle,
+    testing::Values(TextRow {"Program", "TUVOCalc", "Tuvocalc"},
+                    TextRow {"WindowsFolder", "C:\\Program Files\\TUVO\\TUVOCalc.exe", "Tuvocalc"},
+                    TextRow {"PosixFolder", "/usr/bin/TUVOCalc", "Tuvocalc"},
+                    TextRow {"CutAtFirstDot", "MyCalc.Beta.exe", "Mycalc"},
+                    TextRow {"WindowsExample", "C:\\Tools\\MyCalc.Beta.exe", "Mycalc"},
+                    TextRow {"PosixExample", "/usr/bin/MyCalc.Beta", "Mycalc"},
+                    TextRow {"DotInFolderOnly", "/opt/tuvo.d/TUVOCalc", "Tuvocalc"},
+                    TextRow {"MixedSeparators", "C:/Tools\\sub/ABC.exe", "Abc"},
+                    TextRow {"FirstCharacterStays", "tUVO", "tuvo"},
+                    TextRow {"DigitsAndSigns", "X-1_B.exe", "X-1_b"},
+                    TextRow {"OneCharacter", "Q", "Q"},
+                    TextRow {"NonAsciiBytesStay", "\xC3\x84RGER.exe", "\xC3\x84rger"},
+                    TextRow {"Empty", "", ""}, TextRow {"FolderOnly", "/usr/bin/", ""},
+                    TextRow {"DotFirst", ".hidden", ""}),
+    RowName);
+
+class ErrorBoxText : public testing::TestWithParam<TextRow>
+{ };
+
+TEST_P(ErrorBoxText, EndsWithAFullStopUnlessItEndsInPunctuation)
+{
+    EXPECT_EQ(tuvo::ErrorBoxText(GetParam().input), GetParam().output);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ErrorBox, ErrorBoxText,
+    testing::Values(TextRow {"HexMessage", "No Hex-Number", "No Hex-Number."},
+                    TextRow {"IntegerMessage", "'abc' is not a valid integer value",
+                             "'abc' is not a valid integer value."},
+                    TextRow {"EmptyStaysEmpty", "", ""},
+                    TextRow {"FullStopStays", "Done.", "Done."},
+                    TextRow {"QuoteIs39", "'x'", "'x'"}, TextRow {"SlashIs47", "a/", "a/."},
+                    TextRow {"DigitAbove46", "1", "1."}, TextRow {"MinusIs45", "a-", "a-"},
+                    TextRow {"CommaIs44", "a,", "a,"},
+                    TextRow {"ExclamationIs33", "Stop!", "Stop!"},
+                    TextRow {"BlankIs32", "a ", "a "}, TextRow {"NulIsBelow", "a\0"sv, "a\0"sv},
+                    TextRow {"HighByteIsAbove", "\xC3\xA4", "\xC3\xA4."}),
+    RowName);
+
+// CallHandler: what the window layer wraps every handler call in.
+
+std::optional<std::string> Reported(auto handler)
+{
+    std::optional<std::string> reported;
+    tuvo::CallHandler(handler, [&](const std::string &text) {
+        EXPECT_FALSE(reported.has_value()) << "reported twice";
+        reported = text;
+    });
+    return reported;
+}
+
+TEST(CallHandler, ReportsNothingWhenTheHandlerReturns)
+{
+    bool ran = false;
+    EXPECT_EQ(Reported([&] { ran = true; }), std::nullopt);
+    EXPECT_TRUE(ran);
+}
+
+TEST(CallHandler, ReportsAConversionErrorAsTheBoxShowsIt)
+{
+    EXPECT_EQ(Reported([] { tuvo::HexToNumber("G"); }), "No Hex-Number.");
+    EXPECT_EQ(Reported([] { tuvo::TextToNumber("abc"); }), "'abc' is not a valid integer value.");
+}
+
+TEST(CallHandler, KeepsTheWholeMessagePastANul)
+{
+    constexpr auto text = "1\0"
+                          "2"sv;
+    EXPECT_EQ(Reported([&] { tuvo::TextToNumber(text); }),
+              std::string("'1\0"
+                          "2' is not a valid integer value."sv));
+}
+
+TEST(CallHandler, ReportsOtherExceptionsInsteadOfLettingThemOut)
+{
+    EXPECT_EQ(Reported([] { throw std::runtime_error("broken"); }), "broken.");
+    const auto unknown = Reported([] { throw 42; });
+    ASSERT_TRUE(unknown.has_value());
+    EXPECT_FALSE(unknown->empty());
+}
+
+TEST(CallHandler, IsNoexcept)
+{
+    EXPECT_TRUE(noexcept(tuvo::CallHandler([] { throw 1; }, [](const std::string &) {})));
+}
+
+// A failing calculation reaches the report, and no field was written.
+class OneEdit final : public tuvo::IEdit
+{
+public:
+    explicit OneEdit(std::string text)
+        : text_(std::move(text))
+    { }
+    std::string Text() const override { return text_; }
+    void SetText(std::string_view text) override
+    {
+        text_ = text;
+        ++writes;
+    }
+    void SetMaxLength(int) override { }
+    int writes = 0;
+
+private:
+    std::string text_;
+};
+
+class Unchecked final : public tuvo::ICheckBox
+{
+public:
+    bool Checked() const override { return false; }
+};
+
+TEST(CallHandler, ReportsAFailedCalculationOfTheForm)
+{
+    OneEdit a1("248");
+    OneEdit a2("abc");
+    OneEdit value("601");
+    Unchecked hex;
+    tuvo::TfrmMain form({a1, a2, value, hex});
+
+    EXPECT_EQ(Reported([&] { form.btnCalcTUVOClick(&form); }),
+              "'abc' is not a valid integer value.");
+    EXPECT_EQ(a1.writes + a2.writes + value.writes, 0);
+    EXPECT_EQ(Reported([&] { form.btnCalcBytesClick(&form); }), std::nullopt);
+    EXPECT_EQ(a1.Text(), "249");
+    EXPECT_EQ(a2.Text(), "97");
+}
+
+} // namespace

@@ -238,11 +238,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FormTest, ValueCalculationReportsA2WhenBothAreBad)
 {
-    // The message names A2's text; A1 is never read once A2 has failed.
-    SetTexts("bad1", "bad2", "601");
+    SetTexts("1 x", "2 y", "601");
     EXPECT_EQ(ErrorOf([&] { form.btnCalcTUVOClick(nullptr); }),
-              "'bad2' is not a valid integer value");
-    EXPECT_EQ(TextReads(), TLog {"edtA2.Text"});
+              "'2 y' is not a valid integer value");
+    chkbxHex.setChecked(true);
+    EXPECT_EQ(ErrorOf([&] { form.btnCalcTUVOClick(nullptr); }), "No Hex-Number");
+    EXPECT_EQ(Writes(), TLog {});
 }
 
 // ---------------------------------------------------------------------------------------------

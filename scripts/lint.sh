@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Formatting of every C++ file of ours, and clang-tidy on the program's sources.
+# clang-tidy reads build/debug/compile_commands.json: configure the debug preset first.
+# src/win32 is left to clang-tidy runs that have the Windows headers.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mapfile -t files < <(find src tests bench fuzz -path '*/build' -prune -o \
+    -type f \( -name '*.cpp' -o -name '*.h' \) -print | sort)
+echo "clang-format: ${#files[@]} files"
+clang-format --dry-run -Werror "${files[@]}"
+
+compdb=build/debug/compile_commands.json
+[ -f "$compdb" ] || { echo "lint: $compdb missing; run: cmake --preset debug" >&2; exit 1; }
+mapfile -t sources < <(find src -maxdepth 1 -name '*.cpp' | sort; \
+    [ -d src/window ] && find src/window -name '*.cpp' | sort)
+echo "clang-tidy: ${#sources[@]} sources"
+# One process per source, side by side; the per-file "N warnings generated" counts are noise
+# (they count third-party headers, which HeaderFilterRegex leaves out).
+if ! printf '%s\0' "${sources[@]}" \
+    | xargs -0 -n 1 -P "$(nproc)" clang-tidy -p build/debug --quiet 2>&1 \
+    | { grep -v ' warnings\? generated\.$' || true; }; then
+    echo "clang-tidy: findings above" >&2
+    exit 1
+fi
+echo "lint: clean"

@@ -1,0 +1,179 @@
+#include "controls.h"
+
+#include "fieldtext.h"
+#include "limitvalidator.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMetaMethod>
+
+#include <optional>
+
+namespace tuvo {
+
+namespace {
+
+// On a button or the check box the arrow keys step through the tab order like Tab and
+// Shift+Tab (so an edit entered this way selects its text); Qt only does that inside groups.
+std::optional<bool> ArrowStepsForward(const QKeyEvent &event)
+{
+    if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return std::nullopt;
+    switch (event.key()) {
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        return true;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        return false;
+    default:
+        return std::nullopt;
+    }
+}
+
+// Takes the action's connection to the edit's slot apart. Qt 6.4 made it with signature strings,
+// later versions with member pointers; either kind is found.
+bool Unbind(QAction &action, QLineEdit &edit, void (QLineEdit::*slot)(), const char *signature)
+{
+    if (QObject::disconnect(&action, &QAction::triggered, &edit, slot))
+        return true;
+    const QMetaObject &meta = QLineEdit::staticMetaObject;
+    const int index = meta.indexOfSlot(signature);
+    return index >= 0
+        && QObject::disconnect(&action, QMetaMethod::fromSignal(&QAction::triggered), &edit,
+                               meta.method(index));
+}
+
+} // namespace
+
+TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers)
+{
+    TShiftState shift;
+    if (modifiers.testFlag(Qt::ShiftModifier))
+        shift.Include(TShiftStateItem::ssShift);
+    if (modifiers.testFlag(Qt::AltModifier))
+        shift.Include(TShiftStateItem::ssAlt);
+    if (modifiers.testFlag(Qt::ControlModifier))
+        shift.Include(TShiftStateItem::ssCtrl);
+    return shift;
+}
+
+TQtEdit::TQtEdit(QWidget *parent)
+    : QLineEdit(parent)
+    , limit_(new TLimitValidator(this))
+{
+    setValidator(limit_);
+    // Whatever the field comes to hold, by any route, is the base the next insertion is
+    // measured against.
+    connect(this, &QLineEdit::textChanged, limit_, &TLimitValidator::SetAccepted);
+}
+
+std::string TQtEdit::Text() const
+{
+    return ToFieldText(text());
+}
+
+void TQtEdit::SetText(std::string_view text)
+{
+    // Text the program writes is never cut, and must validate as Acceptable.
+    const QString value = FromFieldText(text);
+    limit_->SetAccepted(value);
+    setText(value);
+}
+
+void TQtEdit::SetMaxLength(int maxLength)
+{
+    limit_->SetLimit(maxLength);
+}
+
+int TQtEdit::MaxLength() const
+{
+    return limit_->Limit();
+}
+
+void TQtEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        TWord key = vkReturn;
+        if (onKeyDown_)
+            onKeyDown_(key, ShiftStateOf(event->modifiers()));
+        if (key == 0) { // a handler that clears the key keeps it from the edit
+            event->accept();
+            return;
+        }
+    }
+    if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
+        const TLimitValidator::TUnlimited unlimited(*limit_);
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TQtEdit::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    // Entering by keyboard selects the whole text, even over a selection left from before;
+    // a mouse click selects nothing.
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+        selectAll();
+}
+
+void TQtEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createStandardContextMenu();
+    // The menu's Undo and Redo must pass the limit as the keys do. Qt 6.4 names none of the
+    // actions, so they are found by the slot they are connected to.
+    const QList<QAction *> actions = menu->actions();
+    for (QAction *action : actions) {
+        if (Unbind(*action, *this, &QLineEdit::undo, "undo()")) {
+            connect(action, &QAction::triggered, this, [this] {
+                const TLimitValidator::TUnlimited unlimited(*limit_);
+                undo();
+            });
+        } else if (Unbind(*action, *this, &QLineEdit::redo, "redo()")) {
+            connect(action, &QAction::triggered, this, [this] {
+                const TLimitValidator::TUnlimited unlimited(*limit_);
+                redo();
+            });
+        }
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+TQtButton::TQtButton(QWidget *parent)
+    : QPushButton(parent)
+{
+    setAutoDefault(true);
+}
+
+void TQtButton::keyPressEvent(QKeyEvent *event)
+{
+    if (const auto forward = ArrowStepsForward(*event)) {
+        focusNextPrevChild(*forward);
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+TQtCheckBox::TQtCheckBox(QWidget *parent)
+    : QCheckBox(parent)
+{
+    setTristate(false);
+}
+
+void TQtCheckBox::keyPressEvent(QKeyEvent *event)
+{
+    if (const auto forward = ArrowStepsForward(*event)) {
+        focusNextPrevChild(*forward);
+        event->accept();
+        return;
+    }
+    QCheckBox::keyPressEvent(event);
+}
+
+} // namespace tuvo

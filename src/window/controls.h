@@ -1,0 +1,76 @@
+#pragma once
+
+#include "untMain.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+// The form's control classes on Qt, with the few behaviours Qt does not give by default. Each
+// is also the TObject the handlers receive as Sender.
+
+namespace tuvo {
+
+class TLimitValidator;
+
+class TQtEdit final : public QLineEdit, public TObject, public IEdit
+{
+    Q_OBJECT
+
+public:
+    using TKeyDown = std::function<void(TWord &key, TShiftState shift)>;
+
+    explicit TQtEdit(QWidget *parent);
+
+    std::string Text() const override;
+    void SetText(std::string_view text) override;
+    void SetMaxLength(int maxLength) override;
+    int MaxLength() const;
+
+    // Runs for Enter (either key, any modifiers) before the edit's own handling of it.
+    void SetOnKeyDown(TKeyDown onKeyDown) { onKeyDown_ = std::move(onKeyDown); }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    TLimitValidator *limit_;
+    TKeyDown onKeyDown_;
+};
+
+// A button outside a dialog: Enter clicks it only as an auto-default button, which also draws
+// the default frame while it has the focus. None is ever the default button, so Enter in an
+// edit presses nothing.
+class TQtButton final : public QPushButton, public TObject
+{
+    Q_OBJECT
+
+public:
+    explicit TQtButton(QWidget *parent);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+};
+
+class TQtCheckBox final : public QCheckBox, public TObject, public ICheckBox
+{
+    Q_OBJECT
+
+public:
+    explicit TQtCheckBox(QWidget *parent);
+
+    bool Checked() const override { return isChecked(); }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+};
+
+TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers);
+
+} // namespace tuvo

@@ -1,0 +1,241 @@
+#include "mainform.h"
+
+#include "appcore.h"
+#include "controls.h"
+#include "errorbox.h"
+#include "fieldtext.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QLabel>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace tuvo {
+
+namespace {
+
+Qt::WindowFlags FrameFlags(const TBorderIcons &icons)
+{
+    // Without CustomizeWindowHint the window manager adds a maximise button of its own.
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (icons.biSystemMenu)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (icons.biMinimize)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (icons.biMaximize)
+        flags |= Qt::WindowMaximizeButtonHint;
+    return flags;
+}
+
+QColor ColorOf(TColor color, const QPalette &palette)
+{
+    switch (color) {
+    case TColor::clGray:
+        return {0x80, 0x80, 0x80};
+    case TColor::clBtnFace:
+        return palette.color(QPalette::Window);
+    case TColor::clWindowText:
+        break;
+    }
+    return palette.color(QPalette::WindowText);
+}
+
+} // namespace
+
+QFont FormFont(const TFontDef &font)
+{
+    const QString wanted = FromFieldText(font.Name);
+    const QString family = QFontDatabase::families().contains(wanted)
+        ? wanted
+        : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    QFont result;
+    result.setFamilies({family});
+    result.setStyleHint(QFont::SansSerif);
+    // A negative height is the character height in pixels; the definition's PixelsPerInch is
+    // Qt's logical 96, so high-DPI scaling is Qt's.
+    result.setPixelSize(std::max(1, std::abs(font.Height)));
+    return result;
+}
+
+QIcon MainIcon()
+{
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/tuvocalc-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+QString ApplicationTitleText()
+{
+    return FromFieldText(ApplicationTitle(ToFieldText(QCoreApplication::applicationFilePath())));
+}
+
+std::unique_ptr<TMainForm> CreateMainForm()
+{
+    const QString caption = ApplicationTitleText();
+    auto form = std::make_unique<TMainForm>(FormDefinition(),
+                                            [caption](QWidget &owner, const std::string &text) {
+                                                ShowErrorBox(owner, caption, FromFieldText(text));
+                                            });
+    form->setWindowIcon(MainIcon());
+    return form;
+}
+
+TMainForm::TMainForm(const TFormDef &definition, TReport report)
+    : QWidget(nullptr, FrameFlags(definition.BorderIcons))
+    , report_(std::move(report))
+{
+    setObjectName(FromFieldText(definition.Name));
+    setWindowTitle(FromFieldText(definition.Caption));
+    setFont(FormFont(definition.Font));
+    // bsSingle: no sizing frame. move() before the first show places the outer frame.
+    setFixedSize(definition.ClientWidth, definition.ClientHeight);
+    move(definition.Left, definition.Top);
+
+    for (const TControlDef &control : definition.Controls)
+        Realise(control);
+
+    for (const TControlDef &control : definition.Controls) {
+        if (control.FocusControl.empty())
+            continue;
+        auto *label = findChild<QLabel *>(FromFieldText(control.Name));
+        auto *buddy = findChild<QWidget *>(FromFieldText(control.FocusControl));
+        if (label != nullptr && buddy != nullptr) {
+            label->setBuddy(buddy);
+            buddy->setAccessibleName(label->text());
+        }
+    }
+
+    std::vector<const TControlDef *> tabOrder;
+    for (const TControlDef &control : definition.Controls) {
+        if (control.TabOrder >= 0 && control.Visible)
+            tabOrder.push_back(&control);
+    }
+    std::sort(tabOrder.begin(), tabOrder.end(),
+              [](const auto *a, const auto *b) { return a->TabOrder < b->TabOrder; });
+    std::vector<QWidget *> chain;
+    for (const TControlDef *control : tabOrder) {
+        if (auto *widget = findChild<QWidget *>(FromFieldText(control->Name)))
+            chain.push_back(widget);
+    }
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+
+    form_ = std::make_unique<TfrmMain>(
+        TfrmMain::TControls {Edit("edtA1"), Edit("edtA2"), Edit("edtTUVO"), CheckBox("chkbxHex")});
+    for (const TControlDef &control : definition.Controls)
+        Bind(control);
+
+    // The first control in the tab order starts with the focus, an edit with its text selected.
+    if (!chain.empty()) {
+        chain.front()->setFocus();
+        if (auto *edit = qobject_cast<QLineEdit *>(chain.front()))
+            edit->selectAll();
+    }
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::Realise(const TControlDef &control)
+{
+    if (!control.Visible)
+        return; // XPManifest1: its only effect is the manifest in the Windows program
+    const QString name = FromFieldText(control.Name);
+    const QString text = FromFieldText(control.Text);
+    QWidget *widget = nullptr;
+    switch (control.Class) {
+    case TControlClass::TLabel: {
+        auto *label = new QLabel(this);
+        // Plain text: a caption is never markup, and the web address is no link.
+        label->setTextFormat(Qt::PlainText);
+        label->setTextInteractionFlags(Qt::NoTextInteraction);
+        label->setText(text);
+        widget = label;
+        break;
+    }
+    case TControlClass::TEdit: {
+        auto *edit = new TQtEdit(this);
+        edit->SetText(control.Text);
+        edit->SetMaxLength(control.MaxLength);
+        widget = edit;
+        break;
+    }
+    case TControlClass::TButton: {
+        auto *button = new TQtButton(this);
+        button->setText(text);
+        widget = button;
+        break;
+    }
+    case TControlClass::TCheckBox: {
+        auto *box = new TQtCheckBox(this);
+        box->setText(text);
+        box->setChecked(control.Checked);
+        widget = box;
+        break;
+    }
+    case TControlClass::TXPManifest:
+        return;
+    }
+    widget->setObjectName(name);
+    if (!control.ParentFont) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::WindowText, ColorOf(control.FontColor, palette));
+        widget->setPalette(palette);
+    }
+    widget->setGeometry(control.Left, control.Top, control.Width, control.Height);
+    // Labels fit their text in whatever face is used: the substitute is wider than the
+    // definition's, and "TUVO" would clip at its stored 29 pixels.
+    if (control.AutoSize)
+        widget->resize(widget->sizeHint());
+}
+
+void TMainForm::Bind(const TControlDef &control)
+{
+    const QString name = FromFieldText(control.Name);
+    if (const TNotifyEvent onClick = control.OnClick) {
+        if (auto *button = findChild<TQtButton *>(name)) {
+            connect(button, &QAbstractButton::clicked, this,
+                    [this, button, onClick] { Call([&] { (form_.get()->*onClick)(button); }); });
+        } else if (auto *box = findChild<TQtCheckBox *>(name)) {
+            // Every change of the checked state, as the handler's contract says.
+            connect(box, &QAbstractButton::toggled, this,
+                    [this, box, onClick] { Call([&] { (form_.get()->*onClick)(box); }); });
+        }
+    }
+    if (const TKeyEvent onKeyDown = control.OnKeyDown) {
+        if (auto *edit = findChild<TQtEdit *>(name)) {
+            edit->SetOnKeyDown([this, edit, onKeyDown](TWord &key, TShiftState shift) {
+                Call([&] { (form_.get()->*onKeyDown)(edit, key, shift); });
+            });
+        }
+    }
+}
+
+// Our exceptions end here, where the window layer called the handler: none may unwind
+// through Qt's event dispatch.
+template<typename Handler> void TMainForm::Call(Handler &&handler)
+{
+    CallHandler(std::forward<Handler>(handler),
+                [this](const std::string &text) { report_(*this, text); });
+}
+
+TQtEdit &TMainForm::Edit(std::string_view name)
+{
+    auto *edit = findChild<TQtEdit *>(FromFieldText(name));
+    if (edit == nullptr)
+        qFatal("The form definition has no edit %s", std::string(name).c_str());
+    return *edit;
+}
+
+TQtCheckBox &TMainForm::CheckBox(std::string_view name)
+{
+    auto *box = findChild<TQtCheckBox *>(FromFieldText(name));
+    if (box == nullptr)
+        qFatal("The form definition has no check box %s", std::string(name).c_str());
+    return *box;
+}
+
+} // namespace tuvo

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "untMain.h"
+
+#include <QIcon>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace tuvo {
+
+class TQtEdit;
+class TQtCheckBox;
+
+// A form realised from its stored definition: one widget per visible control, named after it,
+// at its bounds, with its text, limit and tab order, and its events bound to the handlers of
+// TfrmMain. A plain top-level widget, not a QDialog, so that Esc closes nothing.
+class TMainForm final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Receives the box text of an error that left a handler. It must not throw.
+    using TReport = std::function<void(QWidget &owner, const std::string &text)>;
+
+    TMainForm(const TFormDef &definition, TReport report);
+    ~TMainForm() override;
+
+private:
+    void Realise(const TControlDef &control);
+    void Bind(const TControlDef &control);
+    template<typename Handler> void Call(Handler &&handler);
+    TQtEdit &Edit(std::string_view name);
+    TQtCheckBox &CheckBox(std::string_view name);
+
+    TReport report_;
+    std::unique_ptr<TfrmMain> form_;
+};
+
+// The face and size the definition asks for, or the system's sans-serif at the same pixel
+// height where that face is not installed.
+QFont FormFont(const TFontDef &font);
+
+QIcon MainIcon();
+
+// The caption of error boxes: derived from the executable's path, never set by the program.
+QString ApplicationTitleText();
+
+// frmMain as the program creates it: from FormDefinition(), reporting errors in a TErrorBox
+// captioned with the application title.
+std::unique_ptr<TMainForm> CreateMainForm();
+
+} // namespace tuvo

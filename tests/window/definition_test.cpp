@@ -1,0 +1,268 @@
+// The realised window against the form's stored definition.
+
+#include "fixture.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFontDatabase>
+#include <QFontInfo>
+
+#include <algorithm>
+#include <vector>
+
+using namespace tuvo;
+using namespace tuvo::test;
+
+Q_DECLARE_METATYPE(const tuvo::TControlDef *)
+
+namespace {
+
+QString Q(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString ShownText(QWidget &widget)
+{
+    if (auto *label = qobject_cast<QLabel *>(&widget))
+        return label->text();
+    if (auto *edit = qobject_cast<QLineEdit *>(&widget))
+        return edit->text();
+    if (auto *button = qobject_cast<QAbstractButton *>(&widget))
+        return button->text();
+    return {};
+}
+
+bool IsOfClass(QWidget &widget, TControlClass cls)
+{
+    switch (cls) {
+    case TControlClass::TLabel:
+        return qobject_cast<QLabel *>(&widget) != nullptr;
+    case TControlClass::TEdit:
+        return qobject_cast<TQtEdit *>(&widget) != nullptr;
+    case TControlClass::TButton:
+        return qobject_cast<TQtButton *>(&widget) != nullptr;
+    case TControlClass::TCheckBox:
+        return qobject_cast<TQtCheckBox *>(&widget) != nullptr;
+    case TControlClass::TXPManifest:
+        break;
+    }
+    return false;
+}
+
+std::vector<QString> TabOrderNames()
+{
+    std::vector<const TControlDef *> controls;
+    for (const TControlDef &c : FormDefinition().Controls) {
+        if (c.TabOrder >= 0)
+            controls.push_back(&c);
+    }
+    std::sort(controls.begin(), controls.end(),
+              [](const auto *a, const auto *b) { return a->TabOrder < b->TabOrder; });
+    std::vector<QString> names;
+    for (const TControlDef *c : controls)
+        names.push_back(Q(c->Name));
+    return names;
+}
+
+} // namespace
+
+class TestDefinition : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { fixture_ = std::make_unique<TFormFixture>(); }
+    void cleanup() { fixture_.reset(); }
+
+    void control_data()
+    {
+        QTest::addColumn<const TControlDef *>("control");
+        for (const TControlDef &c : FormDefinition().Controls)
+            QTest::newRow(std::string(c.Name).c_str()) << &c;
+    }
+
+    void control()
+    {
+        QFETCH(const TControlDef *, control);
+        auto *widget = fixture_->Form().findChild<QWidget *>(Q(control->Name));
+        if (!control->Visible) {
+            QVERIFY2(widget == nullptr, "an invisible control has no widget");
+            return;
+        }
+        QVERIFY(widget != nullptr);
+        QVERIFY(IsOfClass(*widget, control->Class));
+        QCOMPARE(widget->parentWidget(), &fixture_->Form());
+        QVERIFY(widget->isVisible());
+        QCOMPARE(ShownText(*widget), Q(control->Text));
+        QCOMPARE(widget->pos(), QPoint(control->Left, control->Top));
+        if (control->AutoSize) {
+            // Fitted to the text in the face actually used, so nothing clips.
+            QCOMPARE(widget->size(), widget->sizeHint());
+            QVERIFY(widget->width() >= widget->fontMetrics().horizontalAdvance(ShownText(*widget)));
+        } else {
+            QCOMPARE(widget->size(), QSize(control->Width, control->Height));
+        }
+        QCOMPARE(widget->fontInfo().pixelSize(), -FormDefinition().Font.Height);
+        if (auto *edit = qobject_cast<TQtEdit *>(widget)) {
+            QCOMPARE(edit->MaxLength(), control->MaxLength);
+            // QLineEdit's own limit cuts text; it must stay out of the way.
+            QCOMPARE(edit->maxLength(), 32767);
+        }
+        if (auto *box = qobject_cast<QCheckBox *>(widget)) {
+            QCOMPARE(box->isChecked(), control->Checked);
+            QVERIFY(!box->isTristate());
+        }
+        if (control->TabOrder >= 0)
+            QVERIFY(widget->focusPolicy() & Qt::TabFocus);
+        else
+            QCOMPARE(widget->focusPolicy(), Qt::NoFocus);
+        const QColor text = widget->palette().color(QPalette::WindowText);
+        if (control->ParentFont)
+            QCOMPARE(text, fixture_->Form().palette().color(QPalette::WindowText));
+        else
+            QCOMPARE(text, QColor(128, 128, 128));
+        if (auto *label = qobject_cast<QLabel *>(widget)) {
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+            QVERIFY(!label->openExternalLinks());
+            QCOMPARE(label->textInteractionFlags(), Qt::NoTextInteraction);
+        }
+    }
+
+    void everyWidgetIsAControl()
+    {
+        const QList<QWidget *> children
+            = fixture_->Form().findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        for (QWidget *child : children) {
+            const TControlDef *control = FindControl(child->objectName().toStdString());
+            QVERIFY2(control != nullptr, qPrintable(child->objectName()));
+        }
+    }
+
+    void form()
+    {
+        const TFormDef &def = FormDefinition();
+        TMainForm &form = fixture_->Form();
+        QCOMPARE(form.objectName(), Q(def.Name));
+        QCOMPARE(form.objectName(), QStringLiteral("frmMain"));
+        QVERIFY(form.isWindow());
+        QVERIFY(qobject_cast<QDialog *>(&form) == nullptr);
+        QCOMPARE(form.windowTitle(), QStringLiteral("TUVO Calc"));
+        QCOMPARE(form.size(), QSize(217, 73));
+        QCOMPARE(form.minimumSize(), form.maximumSize());
+        QCOMPARE(form.pos(), QPoint(390, 215));
+        const Qt::WindowFlags flags = form.windowFlags();
+        QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+        QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+        QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
+        QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    }
+
+    // The defaults users see, stated on their own rather than read back from the definition.
+    void defaultTexts()
+    {
+        QCOMPARE(fixture_->State(),
+                 (QStringList {QStringLiteral("248"), QStringLiteral("23"), QStringLiteral("601"),
+                               QStringLiteral("dec")}));
+        QCOMPARE(fixture_->Button("btnCalcTUVO").text(), QStringLiteral("= >"));
+        QCOMPARE(fixture_->Button("btnCalcBytes").text(), QStringLiteral("< ="));
+        QCOMPARE(fixture_->Hex().text(), QStringLiteral("HEX"));
+        QCOMPARE(fixture_->Edit("edtA1").MaxLength(), 3);
+        QCOMPARE(fixture_->Edit("edtA2").MaxLength(), 3);
+        QCOMPARE(fixture_->Edit("edtTUVO").MaxLength(), 4);
+    }
+
+    void font()
+    {
+        const QString wanted = QStringLiteral("MS Sans Serif");
+        const QFontInfo used = fixture_->Form().fontInfo();
+        QCOMPARE(used.pixelSize(), 11);
+        if (QFontDatabase::families().contains(wanted))
+            QCOMPARE(used.family(), wanted);
+        else
+            QCOMPARE(fixture_->Form().font().family(),
+                     QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+    }
+
+    void tabOrder()
+    {
+        const std::vector<QString> expected = TabOrderNames();
+        QCOMPARE(expected.front(), QStringLiteral("edtA1"));
+        QCOMPARE(expected.back(), QStringLiteral("edtTUVO"));
+        std::vector<QString> chain;
+        QWidget *first = fixture_->FocusName("edtA1");
+        QWidget *w = first;
+        do {
+            if (w->focusPolicy() & Qt::TabFocus)
+                chain.push_back(w->objectName());
+            w = w->nextInFocusChain();
+        } while (w != first);
+        QCOMPARE(chain, expected);
+    }
+
+    void buddies_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("announced");
+        QTest::newRow("A1") << "Label1"
+                            << "edtA1"
+                            << "A1";
+        QTest::newRow("A2") << "Label2"
+                            << "edtA2"
+                            << "A2";
+        QTest::newRow("TUVO") << "Label3"
+                              << "edtTUVO"
+                              << "TUVO";
+    }
+
+    void buddies()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, edit);
+        QFETCH(QString, announced);
+        auto *l = fixture_->Form().findChild<QLabel *>(label);
+        auto *e = fixture_->Form().findChild<QLineEdit *>(edit);
+        QVERIFY(l != nullptr && e != nullptr);
+        QCOMPARE(l->buddy(), e);
+        QCOMPARE(e->accessibleName(), announced);
+    }
+
+    void webAddressDoesNothingOnClick()
+    {
+        auto &label = fixture_->Child<QLabel>("Label4");
+        QVERIFY(!label.text().isEmpty());
+        const QStringList before = fixture_->State();
+        QTest::mouseClick(&label, Qt::LeftButton);
+        QTest::mouseDClick(&label, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), fixture_->FocusName("edtA1"));
+        QCOMPARE(fixture_->State(), before);
+        QVERIFY(label.selectedText().isEmpty());
+    }
+
+    void buttons()
+    {
+        for (const char *name : {"btnCalcTUVO", "btnCalcBytes"}) {
+            TQtButton &button = fixture_->Button(name);
+            QVERIFY(button.autoDefault());
+            QVERIFY2(!button.isDefault(), name);
+        }
+    }
+
+    void icon()
+    {
+        const QIcon icon = fixture_->Form().windowIcon();
+        QVERIFY(!icon.isNull());
+        const QList<QSize> sizes = icon.availableSizes();
+        for (const int size : {16, 24, 32, 48, 64, 128, 256})
+            QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
+    }
+
+private:
+    std::unique_ptr<TFormFixture> fixture_;
+};
+
+TUVO_WINDOW_TEST_MAIN(TestDefinition)
+#include "definition_test.moc"

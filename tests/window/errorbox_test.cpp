@@ -1,0 +1,248 @@
+// Conversion errors in the message box: caption, text, icon, button, modality, the clipboard
+// copy, and a window that is just as it was afterwards.
+
+#include "fixture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QWindow>
+
+using namespace tuvo;
+using namespace tuvo::test;
+
+namespace {
+
+// What the box looked like, and what the main window did while it was open.
+struct TSeen
+{
+    QString caption;
+    QString text;
+    QString labelText;
+    Qt::TextFormat labelFormat = Qt::AutoText;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons standardButtons;
+    qsizetype buttonCount = 0;
+    Qt::WindowModality modality = Qt::NonModal;
+    bool isActiveModal = false;
+    bool mainWindowBlocked = false;
+    QStringList stateWhileOpen;
+};
+
+enum class TTrigger { ClickCalcTUVO, SpaceCalcTUVO, EnterA1, EnterA2, ClickCalcBytes, EnterTUVO };
+
+} // namespace
+
+Q_DECLARE_METATYPE(TTrigger)
+
+class TestErrorBox : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        watchdog_ = std::make_unique<TWatchdog>();
+        fixture_ = std::make_unique<TFormFixture>();
+    }
+
+    void cleanup()
+    {
+        fixture_.reset();
+        QVERIFY2(!watchdog_->Fired(), "a modal window was left open");
+        watchdog_.reset();
+    }
+
+    void error_data()
+    {
+        QTest::addColumn<bool>("hex");
+        QTest::addColumn<QString>("a1");
+        QTest::addColumn<QString>("a2");
+        QTest::addColumn<QString>("tuvo");
+        QTest::addColumn<TTrigger>("trigger");
+        QTest::addColumn<QString>("expected");
+
+        const auto invalid = [](const char *text) {
+            return QStringLiteral("'%1' is not a valid integer value.")
+                .arg(QString::fromUtf8(text));
+        };
+        QTest::newRow("bad A2, click = >") << false << "12"
+                                           << "abc"
+                                           << "601" << TTrigger::ClickCalcTUVO << invalid("abc");
+        QTest::newRow("bad A2, Space on = >") << false << "12"
+                                              << "abc"
+                                              << "601" << TTrigger::SpaceCalcTUVO << invalid("abc");
+        QTest::newRow("empty A2, Enter in A1") << false << "249"
+                                               << ""
+                                               << "601" << TTrigger::EnterA1 << invalid("");
+        QTest::newRow("both bad, A2 is named") << false << "x"
+                                               << "y"
+                                               << "601" << TTrigger::EnterA2 << invalid("y");
+        QTest::newRow("hex, bad A1, Enter in A2")
+            << true << "G1"
+            << "61"
+            << "601" << TTrigger::EnterA2 << QStringLiteral("No Hex-Number.");
+        QTest::newRow("markup shown as typed")
+            << false << "1"
+            << "<b>"
+            << "601" << TTrigger::ClickCalcTUVO << invalid("<b>");
+        QTest::newRow("value with trailing blank, click < =")
+            << false << "248"
+            << "23"
+            << "601 " << TTrigger::ClickCalcBytes << invalid("601 ");
+        QTest::newRow("bad value, Enter in TUVO") << true << "F9"
+                                                  << "61"
+                                                  << "%s" << TTrigger::EnterTUVO << invalid("%s");
+    }
+
+    void error()
+    {
+        QFETCH(bool, hex);
+        QFETCH(QString, a1);
+        QFETCH(QString, a2);
+        QFETCH(QString, tuvo);
+        QFETCH(TTrigger, trigger);
+        QFETCH(QString, expected);
+
+        if (hex)
+            QTest::mouseClick(&fixture_->Hex(), Qt::LeftButton);
+        fixture_->SetText("edtA1", a1);
+        fixture_->SetText("edtA2", a2);
+        fixture_->SetText("edtTUVO", tuvo);
+        QWidget *focus = Focus(trigger);
+        focus->setFocus(Qt::TabFocusReason);
+        const QStringList before = fixture_->State();
+
+        TSeen seen;
+        TBoxHandler handler([&](QMessageBox &box) { Inspect(box, seen); });
+        Trigger(trigger);
+        QVERIFY2(handler.Opened(), "no message box");
+
+        QCOMPARE(seen.caption, QStringLiteral("Windowerrorboxtest"));
+        QCOMPARE(seen.text, expected);
+        QCOMPARE(seen.labelText, expected);
+        QCOMPARE(seen.labelFormat, Qt::PlainText);
+        QCOMPARE(seen.icon, QMessageBox::Critical);
+        QCOMPARE(seen.standardButtons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(seen.buttonCount, 1);
+        QCOMPARE(seen.modality, Qt::ApplicationModal);
+        QVERIFY(seen.isActiveModal);
+        QVERIFY2(seen.mainWindowBlocked, "the main window took input while the box was open");
+        QCOMPARE(seen.stateWhileOpen, before);
+
+        QCOMPARE(fixture_->State(), before);
+        QCOMPARE(fixture_->Form().windowTitle(), QStringLiteral("TUVO Calc"));
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        QVERIFY(QTest::qWaitForWindowActive(&fixture_->Form()));
+        QCOMPARE(QApplication::focusWidget(), focus);
+    }
+
+    void noBoxWhenTheConversionSucceeds()
+    {
+        fixture_->SetText("edtA1", QStringLiteral("249"));
+        fixture_->SetText("edtA2", QStringLiteral("97"));
+        TBoxHandler handler([](QMessageBox &) {});
+        QTest::mouseClick(&fixture_->Button("btnCalcTUVO"), Qt::LeftButton);
+        QVERIFY(!handler.Opened());
+        QCOMPARE(fixture_->Edit("edtTUVO").text(), QStringLiteral("601"));
+    }
+
+    // Ctrl+C copies caption and text as a standard Windows message box lays them out.
+    void ctrlCCopiesTheBox()
+    {
+        QGuiApplication::clipboard()->clear();
+        fixture_->SetText("edtA2", QStringLiteral("a<b>c"));
+        TBoxHandler handler([](QMessageBox &box) {
+            QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+            QVERIFY(box.isVisible());
+        });
+        QTest::mouseClick(&fixture_->Button("btnCalcTUVO"), Qt::LeftButton);
+        QVERIFY(handler.Opened());
+        const QString dashes = QStringLiteral("---------------------------\r\n");
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 dashes + QStringLiteral("Windowerrorboxtest\r\n") + dashes
+                     + QStringLiteral("'a<b>c' is not a valid integer value.\r\n") + dashes
+                     + QStringLiteral("OK   \r\n") + dashes);
+    }
+
+    void escClosesTheBoxOnly()
+    {
+        fixture_->SetText("edtTUVO", QStringLiteral("x"));
+        fixture_->Edit("edtTUVO").setFocus(Qt::TabFocusReason);
+        TBoxHandler handler([](QMessageBox &box) { QTest::keyClick(&box, Qt::Key_Escape); });
+        Press(Qt::Key_Return);
+        QVERIFY(handler.Opened());
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        QVERIFY(fixture_->Form().isVisible());
+        QCOMPARE(fixture_->Edit("edtTUVO").text(), QStringLiteral("x"));
+    }
+
+private:
+    QWidget *Focus(TTrigger trigger) const
+    {
+        switch (trigger) {
+        case TTrigger::ClickCalcTUVO:
+        case TTrigger::SpaceCalcTUVO:
+            return &fixture_->Button("btnCalcTUVO");
+        case TTrigger::ClickCalcBytes:
+            return &fixture_->Button("btnCalcBytes");
+        case TTrigger::EnterA1:
+            return &fixture_->Edit("edtA1");
+        case TTrigger::EnterA2:
+            return &fixture_->Edit("edtA2");
+        case TTrigger::EnterTUVO:
+            return &fixture_->Edit("edtTUVO");
+        }
+        return nullptr;
+    }
+
+    void Trigger(TTrigger trigger) const
+    {
+        switch (trigger) {
+        case TTrigger::ClickCalcTUVO:
+        case TTrigger::ClickCalcBytes:
+            QTest::mouseClick(Focus(trigger), Qt::LeftButton);
+            break;
+        case TTrigger::SpaceCalcTUVO:
+            Press(Qt::Key_Space);
+            break;
+        case TTrigger::EnterA1:
+        case TTrigger::EnterA2:
+        case TTrigger::EnterTUVO:
+            Press(Qt::Key_Return);
+            break;
+        }
+    }
+
+    void Inspect(QMessageBox &box, TSeen &seen) const
+    {
+        seen.caption = box.windowTitle();
+        seen.text = box.text();
+        if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+            seen.labelText = label->text();
+            seen.labelFormat = label->textFormat();
+        }
+        seen.icon = box.icon();
+        seen.standardButtons = box.standardButtons();
+        seen.buttonCount = box.buttons().size();
+        seen.modality = box.windowModality();
+        seen.isActiveModal = QApplication::activeModalWidget() == &box;
+
+        // Input to the main window goes through the window system, which a modal box blocks.
+        TMainForm &form = fixture_->Form();
+        QWindow *window = form.windowHandle();
+        seen.mainWindowBlocked = window != nullptr && QGuiApplication::modalWindow() != nullptr
+            && QGuiApplication::modalWindow() != window;
+        TQtButton &calcBytes = fixture_->Button("btnCalcBytes");
+        QTest::mouseClick(window, Qt::LeftButton, {},
+                          calcBytes.mapTo(&form, calcBytes.rect().center()));
+        QTest::keyClick(window, Qt::Key_Return);
+        QTest::keyClick(window, Qt::Key_7);
+        seen.stateWhileOpen = fixture_->State();
+    }
+
+    std::unique_ptr<TWatchdog> watchdog_;
+    std::unique_ptr<TFormFixture> fixture_;
+};
+
+TUVO_WINDOW_TEST_MAIN(TestErrorBox)
+#include "errorbox_test.moc"

@@ -1,0 +1,79 @@
+#include "fixture.h"
+
+#include <QApplication>
+
+namespace tuvo::test {
+
+void UseHeadlessDisplay()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+TFormFixture::TFormFixture()
+    : form_(CreateMainForm())
+{
+    form_->show();
+    form_->activateWindow();
+    if (!QTest::qWaitForWindowActive(form_.get()))
+        qFatal("the main form did not become active");
+}
+
+void TFormFixture::SetText(const char *edit, const QString &text) const
+{
+    const QByteArray utf8 = text.toUtf8();
+    Edit(edit).SetText(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+}
+
+QStringList TFormFixture::State() const
+{
+    return {Edit("edtA1").text(), Edit("edtA2").text(), Edit("edtTUVO").text(),
+            Hex().isChecked() ? QStringLiteral("HEX") : QStringLiteral("dec")};
+}
+
+TBoxHandler::TBoxHandler(std::function<void(QMessageBox &box)> inspect)
+{
+    QTimer::singleShot(0, qApp, [opened = opened_, inspect = std::move(inspect)] {
+        QPointer<QMessageBox> box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (box.isNull())
+            return;
+        *opened = true;
+        inspect(*box);
+        if (!box.isNull() && box->isVisible())
+            QTest::keyClick(box.data(), Qt::Key_Return);
+    });
+}
+
+bool TBoxHandler::Opened() const
+{
+    QCoreApplication::processEvents();
+    return *opened_;
+}
+
+TWatchdog::TWatchdog()
+{
+    timer_.setSingleShot(true);
+    timer_.setInterval(60'000);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+        fired_ = true;
+        while (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        while (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    timer_.start();
+}
+
+TWatchdog::~TWatchdog() = default;
+
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+void Type(const QString &text)
+{
+    QTest::keyClicks(QApplication::focusWidget(), text);
+}
+
+} // namespace tuvo::test

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "controls.h"
+#include "mainform.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace tuvo::test {
+
+// Offscreen unless QT_QPA_PLATFORM chooses another platform; call before QApplication exists.
+void UseHeadlessDisplay();
+
+// frmMain as the program creates it, shown and active, for one test.
+class TFormFixture
+{
+public:
+    TFormFixture();
+
+    TMainForm &Form() { return *form_; }
+    TQtEdit &Edit(const char *name) const { return Child<TQtEdit>(name); }
+    TQtButton &Button(const char *name) const { return Child<TQtButton>(name); }
+    TQtCheckBox &Hex() const { return Child<TQtCheckBox>("chkbxHex"); }
+    QWidget *FocusName(const char *name) const { return &Child<QWidget>(name); }
+
+    // Writes a field as the program does (never cut by its limit).
+    void SetText(const char *edit, const QString &text) const;
+
+    // The three field texts and the HEX state, to show that something changed nothing.
+    QStringList State() const;
+
+    template<typename T> T &Child(const char *name) const
+    {
+        auto *child = form_->findChild<T *>(QString::fromLatin1(name));
+        if (child == nullptr)
+            qFatal("no control %s", name);
+        return *child;
+    }
+
+private:
+    std::unique_ptr<TMainForm> form_;
+};
+
+// Handles a modal box with a zero-delay callback scheduled before the event that opens it: the
+// callback finds the active modal box, hands it to `inspect`, and closes it with Enter unless
+// `inspect` did. If no box is open when it runs, `Opened()` stays false.
+class TBoxHandler
+{
+public:
+    explicit TBoxHandler(std::function<void(QMessageBox &box)> inspect);
+    // Runs the callback first if it is still pending (no box was opened).
+    bool Opened() const;
+
+private:
+    std::shared_ptr<bool> opened_ = std::make_shared<bool>(false);
+};
+
+// A test that leaves a modal window open fails instead of hanging: after a long grace period
+// this closes every modal and popup window and marks the test failed. Nothing is timed by it.
+class TWatchdog
+{
+public:
+    TWatchdog();
+    ~TWatchdog();
+    TWatchdog(const TWatchdog &) = delete;
+    TWatchdog &operator=(const TWatchdog &) = delete;
+    bool Fired() const { return fired_; }
+
+private:
+    QTimer timer_;
+    bool fired_ = false;
+};
+
+// Presses keys in the focused widget, the way a user's keyboard delivers them.
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void Type(const QString &text);
+
+} // namespace tuvo::test
+
+#define TUVO_WINDOW_TEST_MAIN(Suite)                                                               \
+    int main(int argc, char *argv[])                                                               \
+    {                                                                                              \
+        tuvo::test::UseHeadlessDisplay();                                                          \
+        QApplication app(argc, argv);                                                              \
+        Suite suite;                                                                               \
+        return QTest::qExec(&suite, argc, argv);                                                   \
+    }

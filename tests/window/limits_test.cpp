@@ -1,0 +1,354 @@
+// The edits' limits: they constrain what the user adds, by typing or by any kind of paste, and
+// never cut what is already there or what the program writes.
+
+#include "fixture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QMimeData>
+
+using namespace tuvo;
+using namespace tuvo::test;
+
+namespace {
+
+enum class TRoute { CtrlV, ShiftInsert, ContextMenu, MiddleClick, Drop };
+
+const char *RouteName(TRoute route)
+{
+    switch (route) {
+    case TRoute::CtrlV:
+        return "Ctrl+V";
+    case TRoute::ShiftInsert:
+        return "Shift+Insert";
+    case TRoute::ContextMenu:
+        return "context menu";
+    case TRoute::MiddleClick:
+        return "middle click";
+    case TRoute::Drop:
+        return "drop";
+    }
+    return "";
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(TRoute)
+
+class TestLimits : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        watchdog_ = std::make_unique<TWatchdog>();
+        fixture_ = std::make_unique<TFormFixture>();
+    }
+
+    void cleanup()
+    {
+        fixture_.reset();
+        QVERIFY2(!watchdog_->Fired(), "a menu or box was left open");
+        watchdog_.reset();
+    }
+
+    void typing_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<bool>("hex");
+        QTest::addColumn<QString>("initial");
+        QTest::addColumn<int>("selectFrom"); // -1: cursor at the end
+        QTest::addColumn<int>("selectLength");
+        QTest::addColumn<int>("backspaces");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("A1 fourth character refused")
+            << "edtA1" << false << "248" << -1 << 0 << 0 << "9"
+            << "248";
+        QTest::newRow("A2 takes three of five") << "edtA2" << false << "" << -1 << 0 << 0 << "12345"
+                                                << "123";
+        QTest::newRow("TUVO fifth character refused")
+            << "edtTUVO" << false << "2295" << -1 << 0 << 0 << "1"
+            << "2295";
+        QTest::newRow("TUVO takes four of six")
+            << "edtTUVO" << false << "" << -1 << 0 << 0 << "123456"
+            << "1234";
+        QTest::newRow("any characters, either case")
+            << "edtA1" << false << "" << -1 << 0 << 0 << "aB%"
+            << "aB%";
+        QTest::newRow("hex A1 third character refused")
+            << "edtA1" << true << "" << -1 << 0 << 0 << "f9a"
+            << "f9";
+        QTest::newRow("hex A2 third character refused")
+            << "edtA2" << true << "61" << -1 << 0 << 0 << "0"
+            << "61";
+        QTest::newRow("hex keeps a three-character text")
+            << "edtA1" << true << "248" << -1 << 0 << 0 << "9"
+            << "248";
+        QTest::newRow("hex deletion, then re-typing refused")
+            << "edtA1" << true << "248" << -1 << 0 << 1 << "8"
+            << "24";
+        QTest::newRow("hex over the limit may shrink further")
+            << "edtA1" << true << "248" << -1 << 0 << 2 << ""
+            << "2";
+        QTest::newRow("hex replacing a selection within the limit")
+            << "edtA2" << true << "23" << 0 << 2 << 0 << "ff"
+            << "ff";
+        QTest::newRow("hex replacing inside an over-limit text refused")
+            << "edtA1" << true << "248" << 1 << 1 << 0 << "x"
+            << "248";
+        QTest::newRow("hex replacing all of an over-limit text")
+            << "edtA1" << true << "248" << 0 << 3 << 0 << "F9A"
+            << "F9";
+        QTest::newRow("decimal after hex, the limit is back to 3")
+            << "edtA1" << false << "24" << -1 << 0 << 0 << "89"
+            << "248";
+    }
+
+    void typing()
+    {
+        QFETCH(QString, edit);
+        QFETCH(bool, hex);
+        QFETCH(QString, initial);
+        QFETCH(int, selectFrom);
+        QFETCH(int, selectLength);
+        QFETCH(int, backspaces);
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+
+        if (hex)
+            QTest::mouseClick(&fixture_->Hex(), Qt::LeftButton);
+        TQtEdit &target = Focus(edit, initial, selectFrom, selectLength);
+        for (int i = 0; i < backspaces; ++i)
+            Press(Qt::Key_Backspace);
+        Type(typed);
+        QCOMPARE(target.text(), expected);
+    }
+
+    // What the program writes is kept whole, and the next keystroke is still limited.
+    void programTextIsNeverCut()
+    {
+        TQtEdit &a1 = fixture_->Edit("edtA1");
+        fixture_->SetText("edtA1", "12345");
+        QCOMPARE(a1.text(), "12345");
+        Focus("edtA1", a1.text(), -1, 0);
+        Type("6");
+        QCOMPARE(a1.text(), "12345");
+        Press(Qt::Key_Backspace);
+        Type("56");
+        QCOMPARE(a1.text(), "1234");
+    }
+
+    void switchingHexCutsNothing()
+    {
+        fixture_->SetText("edtA2", "255");
+        QTest::mouseClick(&fixture_->Hex(), Qt::LeftButton);
+        QCOMPARE(fixture_->Edit("edtA1").text(), "248");
+        QCOMPARE(fixture_->Edit("edtA2").text(), "255");
+        // The byte calculation's own writes fit; they are whatever it computes.
+        fixture_->SetText("edtTUVO", "2295");
+        QTest::mouseClick(&fixture_->Button("btnCalcBytes"), Qt::LeftButton);
+        QCOMPARE(fixture_->State(), (QStringList {"FF", "FF", "2295", "HEX"}));
+    }
+
+    void paste_data()
+    {
+        QTest::addColumn<TRoute>("route");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<bool>("hex");
+        QTest::addColumn<QString>("initial");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("expected");
+
+        // Cursor at the end in every case, so that a drop at the end of the text is the same.
+        for (const TRoute route : {TRoute::CtrlV, TRoute::ShiftInsert, TRoute::ContextMenu,
+                                   TRoute::MiddleClick, TRoute::Drop}) {
+            const char *name = RouteName(route);
+            QTest::addRow("%s: takes what fits", name) << route << "edtA1" << false << ""
+                                                       << "12345"
+                                                       << "123";
+            QTest::addRow("%s: partly fits after text", name) << route << "edtTUVO" << false << "9"
+                                                              << "12345"
+                                                              << "9123";
+            QTest::addRow("%s: full field takes nothing", name)
+                << route << "edtA2" << false << "255"
+                << "1"
+                << "255";
+            QTest::addRow("%s: over-limit field keeps its text", name)
+                << route << "edtA1" << true << "248"
+                << "F"
+                << "248";
+            QTest::addRow("%s: a character outside the BMP is one character", name)
+                << route << "edtA1" << false << "12" << QString::fromUtf8("\xF0\x9F\x98\x80x")
+                << QString::fromUtf8("12\xF0\x9F\x98\x80");
+            QTest::addRow("%s: fits whole", name) << route << "edtA2" << true << ""
+                                                  << "6"
+                                                  << "6";
+        }
+    }
+
+    void paste()
+    {
+        QFETCH(TRoute, route);
+        QFETCH(QString, edit);
+        QFETCH(bool, hex);
+        QFETCH(QString, initial);
+        QFETCH(QString, clipboard);
+        QFETCH(QString, expected);
+
+        if (hex)
+            QTest::mouseClick(&fixture_->Hex(), Qt::LeftButton);
+        TQtEdit &target = Focus(edit, initial, -1, 0);
+        if (route == TRoute::MiddleClick) {
+            if (!QGuiApplication::clipboard()->supportsSelection())
+                QSKIP("this platform has no selection clipboard");
+            QGuiApplication::clipboard()->setText(clipboard, QClipboard::Selection);
+        } else {
+            QGuiApplication::clipboard()->setText(clipboard);
+        }
+        Paste(route, target);
+        QCOMPARE(target.text(), expected);
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    }
+
+    void pasteReplacingASelection()
+    {
+        TQtEdit &target = Focus("edtTUVO", "601", 0, 3);
+        QGuiApplication::clipboard()->setText("987654");
+        Press(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(target.text(), "9876");
+        QCOMPARE(target.cursorPosition(), 4);
+    }
+
+    void pasteInTheMiddle()
+    {
+        TQtEdit &target = Focus("edtTUVO", "12", -1, 0);
+        target.setCursorPosition(1);
+        QGuiApplication::clipboard()->setText("999");
+        Press(Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(target.text(), "1992");
+        QCOMPARE(target.cursorPosition(), 3);
+    }
+
+    // Undo and redo restore earlier text; they are no insertion the limit refuses, and the
+    // limit still holds for the keystroke after them.
+    void undoRestoresAndTheLimitStillHolds()
+    {
+        QTest::mouseClick(&fixture_->Hex(), Qt::LeftButton);
+        TQtEdit &a1 = Focus("edtA1", "248", -1, 0);
+        Press(Qt::Key_Backspace);
+        QCOMPARE(a1.text(), "24");
+        Press(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(a1.text(), "248");
+        Type("9");
+        QCOMPARE(a1.text(), "248");
+    }
+
+    // A character typed under the decimal limit, undone and redone under the hex one.
+    void redoRestoresAndTheLimitStillHolds()
+    {
+        TQtEdit &a1 = Focus("edtA1", "24", -1, 0);
+        Type("8");
+        QCOMPARE(a1.text(), "248");
+        Press(Qt::Key_Tab);
+        Press(Qt::Key_Tab);
+        Press(Qt::Key_Space);
+        QVERIFY(fixture_->Hex().isChecked());
+        Press(Qt::Key_Backtab, Qt::ShiftModifier);
+        Press(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), &a1);
+        Press(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(a1.text(), "24");
+        Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(a1.text(), "248");
+        a1.end(false);
+        Type("9");
+        QCOMPARE(a1.text(), "248");
+    }
+
+    void undoFromTheContextMenu()
+    {
+        QTest::mouseClick(&fixture_->Hex(), Qt::LeftButton);
+        TQtEdit &a1 = Focus("edtA1", "248", -1, 0);
+        Press(Qt::Key_Backspace);
+        ChooseFromContextMenu(a1, QLineEdit::tr("&Undo"));
+        QCOMPARE(a1.text(), "248");
+        Type("9");
+        QCOMPARE(a1.text(), "248");
+    }
+
+private:
+    TQtEdit &Focus(const QString &edit, const QString &text, int selectFrom, int selectLength)
+    {
+        TQtEdit &target = fixture_->Edit(qPrintable(edit));
+        fixture_->SetText(qPrintable(edit), text);
+        target.setFocus(Qt::OtherFocusReason);
+        if (selectFrom < 0)
+            target.end(false);
+        else
+            target.setSelection(selectFrom, selectLength);
+        return target;
+    }
+
+    static void ChooseFromContextMenu(TQtEdit &edit, const QString &action)
+    {
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, edit.rect().center(),
+                                edit.mapToGlobal(edit.rect().center()));
+        QApplication::sendEvent(&edit, &event);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu != nullptr);
+        // Qt 6.4 names none of the menu's actions; its own translated texts identify them.
+        QAction *chosen = nullptr;
+        const QList<QAction *> actions = menu->actions();
+        for (QAction *a : actions) {
+            if (a->text().startsWith(action))
+                chosen = a;
+        }
+        QVERIFY(chosen != nullptr);
+        QVERIFY(chosen->isEnabled());
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    }
+
+    static void Paste(TRoute route, TQtEdit &target)
+    {
+        switch (route) {
+        case TRoute::CtrlV:
+            Press(Qt::Key_V, Qt::ControlModifier);
+            break;
+        case TRoute::ShiftInsert:
+            Press(Qt::Key_Insert, Qt::ShiftModifier);
+            break;
+        case TRoute::ContextMenu:
+            ChooseFromContextMenu(target, QLineEdit::tr("&Paste"));
+            break;
+        case TRoute::MiddleClick:
+            QTest::mouseClick(&target, Qt::MiddleButton, {}, EndOfText(target));
+            break;
+        case TRoute::Drop: {
+            QMimeData data;
+            data.setText(QGuiApplication::clipboard()->text());
+            const QPoint at = EndOfText(target);
+            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&target, &enter);
+            QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&target, &move);
+            QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&target, &drop);
+            QVERIFY(drop.isAccepted());
+            break;
+        }
+        }
+    }
+
+    static QPoint EndOfText(const TQtEdit &edit) { return {edit.width() - 3, edit.height() / 2}; }
+
+    std::unique_ptr<TWatchdog> watchdog_;
+    std::unique_ptr<TFormFixture> fixture_;
+};
+
+TUVO_WINDOW_TEST_MAIN(TestLimits)
+#include "limits_test.moc"
