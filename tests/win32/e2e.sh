@@ -249,8 +249,9 @@ wait_for edtTUVO.text 271
 check focus edtA1
 check edtA1.text 248
 
-# Typing replaces the selection; Tab selects the next edit's text.
-type_text 249
+# Typing replaces the selection, a fourth character is refused; Tab selects the next edit's
+# text.
+type_text 2491
 keys Tab
 wait_for focus edtA2
 check edtA1.text 249
@@ -265,10 +266,11 @@ keys shift+Tab shift+Tab
 wait_for focus edtTUVO
 check edtTUVO.selstart 0
 check edtTUVO.selend 3
-type_text 2295
+type_text 22957 # the fifth is refused
 keys shift+Return
 wait_for edtA1.text 255
 check edtA2.text 255
+check edtTUVO.text 2295
 
 # A click into an edit selects nothing; a click on "< =" runs the byte calculation.
 click edtTUVO
