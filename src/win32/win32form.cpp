@@ -46,16 +46,16 @@ public:
         return text;
     }
 
-    // The edit control's own limit refuses typing and pastes beyond it (a paste takes what
-    // fits) and never cuts text that is already there or set here.
     void SetText(std::string_view text) override
     {
         SetWindowTextA(Handle(), std::string(text).c_str());
     }
 
+    // The edit control's own limit refuses typing and pastes beyond it (a paste takes what
+    // fits) and never cuts text that is already there or set by SetText. A limit of 0 is the
+    // control's largest, as MaxLength 0 means none.
     void SetMaxLength(int maxLength) override
     {
-        // 0 would be the control's largest limit rather than none at all; both mean "no limit".
         SendMessageA(Handle(), EM_SETLIMITTEXT, static_cast<WPARAM>(std::max(maxLength, 0)), 0);
     }
 };
