@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# The Windows build: cross-compiled with mingw-w64, its tests run under Wine.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+. scripts/windows/wine-prefix.sh
+
+start=$SECONDS
+cmake --preset mingw >/dev/null
+cmake --build --preset mingw
+built=$SECONDS
+
+tuvo_wine_prefix
+ctest --preset mingw -j "$(nproc)"
+echo "windows: build $((built - start)) s, tests under Wine $((SECONDS - built)) s"

@@ -1,0 +1,457 @@
+#include "win32form.h"
+
+#include "appcore.h"
+#include "controlid.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <climits>
+#include <numeric>
+#include <stdexcept>
+
+namespace tuvo::win32 {
+
+class TWinForm::TWinControl : public TObject
+{
+public:
+    TWinControl(TWinForm &form, const TControlDef &def, HWND hwnd)
+        : form_(form)
+        , def_(def)
+        , hwnd_(hwnd)
+    { }
+
+    TWinForm &Form() const { return form_; }
+    const TControlDef &Def() const { return def_; }
+    HWND Handle() const { return hwnd_; }
+
+private:
+    TWinForm &form_;
+    const TControlDef &def_;
+    HWND hwnd_;
+};
+
+namespace {
+
+class TWinEdit final : public TWinForm::TWinControl, public IEdit
+{
+public:
+    using TWinControl::TWinControl;
+
+    std::string Text() const override
+    {
+        std::string text(static_cast<std::size_t>(GetWindowTextLengthA(Handle())) + 1, '\0');
+        text.resize(static_cast<std::size_t>(
+            GetWindowTextA(Handle(), text.data(), static_cast<int>(text.size()))));
+        return text;
+    }
+
+    void SetText(std::string_view text) override
+    {
+        SetWindowTextA(Handle(), std::string(text).c_str());
+    }
+
+    // The edit control's own limit refuses typing and pastes beyond it (a paste takes what
+    // fits) and never cuts text that is already there or set by SetText. A limit of 0 is the
+    // control's largest, as MaxLength 0 means none.
+    void SetMaxLength(int maxLength) override
+    {
+        SendMessageA(Handle(), EM_SETLIMITTEXT, static_cast<WPARAM>(std::max(maxLength, 0)), 0);
+    }
+};
+
+class TWinCheckBox final : public TWinForm::TWinControl, public ICheckBox
+{
+public:
+    using TWinControl::TWinControl;
+
+    bool Checked() const override
+    {
+        return SendMessageA(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    }
+};
+
+COLORREF ColorOf(TColor color)
+{
+    switch (color) {
+    case TColor::clBtnFace:
+        return GetSysColor(COLOR_BTNFACE);
+    case TColor::clWindowText:
+        return GetSysColor(COLOR_WINDOWTEXT);
+    case TColor::clGray:
+        return RGB(128, 128, 128);
+    }
+    return GetSysColor(COLOR_WINDOWTEXT);
+}
+
+HFONT CreateFormFont(const TFontDef &font, int height)
+{
+    return CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                       static_cast<DWORD>(font.Charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                       DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                       std::string(font.Name).c_str());
+}
+
+// What the text needs in that font: the width of the caption and the font's height.
+SIZE TextExtent(HFONT font, std::string_view text)
+{
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE size {};
+    GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
+    TEXTMETRICA metrics {};
+    GetTextMetricsA(dc, &metrics);
+    size.cy = metrics.tmHeight;
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return size;
+}
+
+TShiftState ShiftState(UINT message, LPARAM lParam)
+{
+    TShiftState shift;
+    if (GetKeyState(VK_SHIFT) < 0)
+        shift.Include(TShiftStateItem::ssShift);
+    if (GetKeyState(VK_CONTROL) < 0)
+        shift.Include(TShiftStateItem::ssCtrl);
+    // Bit 29: the context code, set while Alt is held.
+    if (GetKeyState(VK_MENU) < 0 || (message == WM_SYSKEYDOWN && (lParam & (1 << 29)) != 0))
+        shift.Include(TShiftStateItem::ssAlt);
+    return shift;
+}
+
+} // namespace
+
+TScale ScaleFor(const TFormDef &form, int pixelsPerInch)
+{
+    if (pixelsPerInch == form.PixelsPerInch || pixelsPerInch <= 0)
+        return {.FontHeight = form.Font.Height, .Numerator = 1, .Denominator = 1};
+    const int height = MulDiv(form.Font.Height, pixelsPerInch, form.PixelsPerInch);
+    HFONT font = CreateFormFont(form.Font, height);
+    const int textHeight = TextExtent(font, "0").cy;
+    DeleteObject(font);
+    return {.FontHeight = height, .Numerator = textHeight, .Denominator = form.TextHeight};
+}
+
+TWinForm::TWinForm(const TFormDef &form, HWND owner, HICON bigIcon, HICON smallIcon,
+                   TCallbacks callbacks)
+    : form_(form)
+    , callbacks_(std::move(callbacks))
+{
+    HDC screen = GetDC(nullptr);
+    scale_ = ScaleFor(form_, GetDeviceCaps(screen, LOGPIXELSY));
+    ReleaseDC(nullptr, screen);
+    font_ = CreateFormFont(form_.Font, scale_.FontHeight);
+
+    const std::string className(form_.ClassName);
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    // The system's dialog manager runs the window (DefDlgProc needs DLGWINDOWEXTRA): Tab,
+    // Shift+Tab and the arrow keys, selection on keyboard entry, the default frame following
+    // the focused button, and the focus kept across a message box.
+    WNDCLASSEXA windowClass {};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.cbWndExtra = DLGWINDOWEXTRA;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = bigIcon;
+    windowClass.hIconSm = smallIcon;
+    windowClass.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)); // IDC_ARROW
+    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    windowClass.lpszClassName = className.c_str();
+    if (RegisterClassExA(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+        throw std::runtime_error("cannot register the form's window class");
+
+    // bsSingle: a caption and a thin frame, not resizable.
+    DWORD style = WS_CAPTION | WS_CLIPSIBLINGS;
+    if (form_.BorderIcons.biSystemMenu)
+        style |= WS_SYSMENU;
+    if (form_.BorderIcons.biMinimize)
+        style |= WS_MINIMIZEBOX;
+    if (form_.BorderIcons.biMaximize)
+        style |= WS_MAXIMIZEBOX;
+    const DWORD exStyle = WS_EX_CONTROLPARENT;
+    RECT frame = {0, 0, scale_(form_.ClientWidth), scale_(form_.ClientHeight)};
+    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+
+    // poMainFormCenter centres on the main form, which this form is: it keeps its own place.
+    CreateWindowExA(exStyle, className.c_str(), std::string(form_.Caption).c_str(), style,
+                    form_.Left, form_.Top, frame.right - frame.left, frame.bottom - frame.top,
+                    owner, nullptr, instance, this);
+    if (hwnd_ == nullptr)
+        throw std::runtime_error("cannot create the form's window");
+    // Besides the class's: the window's own icons are what the taskbar and Alt+Tab ask for.
+    SendMessageA(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon));
+    SendMessageA(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
+    CreateControls();
+}
+
+TWinForm::~TWinForm()
+{
+    if (hwnd_ != nullptr)
+        DestroyWindow(hwnd_);
+    DeleteObject(font_);
+}
+
+void TWinForm::CreateControls()
+{
+    const auto rows = form_.Controls;
+    // The dialog manager walks the children in creation order: create the tab order first, then
+    // the controls outside it as a group of their own, so the arrow keys never land on a label.
+    std::vector<std::size_t> order(rows.size());
+    std::iota(order.begin(), order.end(), std::size_t {0});
+    std::stable_sort(order.begin(), order.end(), [&rows](std::size_t a, std::size_t b) {
+        const int ta = rows[a].TabOrder < 0 ? INT_MAX : rows[a].TabOrder;
+        const int tb = rows[b].TabOrder < 0 ? INT_MAX : rows[b].TabOrder;
+        return ta < tb;
+    });
+
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    bool newGroup = true;
+    bool inTabOrder = true;
+    controls_.resize(rows.size());
+    for (const std::size_t row : order) {
+        const TControlDef &def = rows[row];
+        if (inTabOrder && def.TabOrder < 0) {
+            inTabOrder = false;
+            newGroup = true;
+        }
+        const char *windowClass = nullptr;
+        DWORD style = WS_CHILD | (def.Visible ? WS_VISIBLE : 0) | (newGroup ? WS_GROUP : 0);
+        DWORD exStyle = 0;
+        switch (def.Class) {
+        case TControlClass::TLabel:
+            windowClass = "STATIC";
+            style |= SS_LEFT | SS_NOPREFIX;
+            break;
+        case TControlClass::TEdit:
+            windowClass = "EDIT";
+            style |= ES_LEFT | ES_AUTOHSCROLL;
+            exStyle |= WS_EX_CLIENTEDGE;
+            break;
+        case TControlClass::TButton:
+            windowClass = "BUTTON";
+            style |= BS_PUSHBUTTON;
+            break;
+        case TControlClass::TCheckBox:
+            windowClass = "BUTTON";
+            style |= BS_AUTOCHECKBOX;
+            break;
+        case TControlClass::TXPManifest:
+            continue; // it stands for the manifest resource; nothing of it is shown
+        }
+        if (def.TabOrder >= 0)
+            style |= WS_TABSTOP;
+        newGroup = false;
+
+        int width = scale_(def.Width);
+        int height = scale_(def.Height);
+        if (def.AutoSize) {
+            const SIZE text = TextExtent(font_, def.Text);
+            width = text.cx;
+            height = text.cy;
+        }
+        HWND hwnd = CreateWindowExA(exStyle, windowClass, std::string(def.Text).c_str(), style,
+                                    scale_(def.Left), scale_(def.Top), width, height, hwnd_,
+                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(row))),
+                                    instance, nullptr);
+        if (hwnd == nullptr)
+            throw std::runtime_error("cannot create control " + std::string(def.Name));
+        SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+
+        std::unique_ptr<TWinControl> control;
+        switch (def.Class) {
+        case TControlClass::TEdit: {
+            auto edit = std::make_unique<TWinEdit>(*this, def, hwnd);
+            if (def.MaxLength > 0)
+                edit->SetMaxLength(def.MaxLength);
+            SetWindowSubclass(hwnd, EditProc, 0, reinterpret_cast<DWORD_PTR>(edit.get()));
+            control = std::move(edit);
+            break;
+        }
+        case TControlClass::TButton:
+            control = std::make_unique<TWinControl>(*this, def, hwnd);
+            SetWindowSubclass(hwnd, ButtonProc, 0, 0);
+            break;
+        case TControlClass::TCheckBox:
+            SendMessageA(hwnd, BM_SETCHECK, def.Checked ? BST_CHECKED : BST_UNCHECKED, 0);
+            control = std::make_unique<TWinCheckBox>(*this, def, hwnd);
+            break;
+        default:
+            control = std::make_unique<TWinControl>(*this, def, hwnd);
+            break;
+        }
+        controls_[row] = std::move(control);
+    }
+
+    const auto find = [this](std::string_view name) -> TWinControl & {
+        for (const auto &control : controls_) {
+            if (control && control->Def().Name == name)
+                return *control;
+        }
+        throw std::logic_error("the form's definition has no " + std::string(name));
+    };
+    const auto edit
+        = [&find](std::string_view name) -> IEdit & { return dynamic_cast<IEdit &>(find(name)); };
+    frmMain_.emplace(TfrmMain::TControls {
+        .edtA1 = edit("edtA1"),
+        .edtA2 = edit("edtA2"),
+        .edtTUVO = edit("edtTUVO"),
+        .chkbxHex = dynamic_cast<ICheckBox &>(find("chkbxHex")),
+    });
+}
+
+void TWinForm::Show(int showCommand)
+{
+    ShowWindow(hwnd_, showCommand);
+    if (shown_)
+        return;
+    shown_ = true;
+    // Through the dialog manager, so the edit's text is selected as on keyboard entry.
+    const HWND first = GetNextDlgTabItem(hwnd_, nullptr, FALSE);
+    if (first != nullptr)
+        SendMessageA(hwnd_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(first), TRUE);
+}
+
+TWinForm::TWinControl *TWinForm::ControlOf(HWND hwnd) const
+{
+    const auto it = std::find_if(controls_.begin(), controls_.end(), [hwnd](const auto &control) {
+        return control && control->Handle() == hwnd;
+    });
+    return it == controls_.end() ? nullptr : it->get();
+}
+
+// The one place where our code is entered from a window message: nothing thrown by a handler
+// unwinds into the system's frames.
+void TWinForm::Run(const std::function<void()> &handler)
+{
+    CallHandler(handler, [this](const std::string &text) { callbacks_.ShowError(text); });
+}
+
+bool TWinForm::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result)
+{
+    switch (message) {
+    case WM_COMMAND: {
+        // IDOK and IDCANCEL, which the dialog manager sends for Enter outside an edit or a
+        // button and for Esc, end nothing: there is no default or cancel button.
+        TWinControl *control = ControlOf(reinterpret_cast<HWND>(lParam));
+        if (HIWORD(wParam) == BN_CLICKED && control != nullptr && control->Def().OnClick) {
+            const TNotifyEvent onClick = control->Def().OnClick;
+            Run([this, onClick, control] { ((*frmMain_).*onClick)(control); });
+        }
+        result = 0;
+        return true;
+    }
+    case WM_CTLCOLORSTATIC: {
+        TWinControl *control = ControlOf(reinterpret_cast<HWND>(lParam));
+        if (control == nullptr || control->Def().Class != TControlClass::TLabel)
+            return false;
+        const TControlDef &def = control->Def();
+        HDC dc = reinterpret_cast<HDC>(wParam);
+        SetTextColor(dc, ColorOf(def.ParentFont ? form_.Font.Color : def.FontColor));
+        SetBkColor(dc, ColorOf(form_.Color));
+        result = reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+        return true;
+    }
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_MINIMIZE && callbacks_.Minimize) {
+            callbacks_.Minimize();
+            result = 0;
+            return true;
+        }
+        return false;
+    case WM_CLOSE:
+        // The dialog manager would turn a close into IDCANCEL.
+        DestroyWindow(hwnd_);
+        result = 0;
+        return true;
+    case WM_DESTROY:
+        if (callbacks_.Closed)
+            callbacks_.Closed();
+        return false;
+    default:
+        return false;
+    }
+}
+
+LRESULT CALLBACK TWinForm::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto *self
+            = static_cast<TWinForm *>(reinterpret_cast<CREATESTRUCTA *>(lParam)->lpCreateParams);
+        self->hwnd_ = hwnd;
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto *self = reinterpret_cast<TWinForm *>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    if (self == nullptr)
+        return DefDlgProcA(hwnd, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+        self->hwnd_ = nullptr;
+    }
+    LRESULT result = 0;
+    if (self->Handle(message, wParam, lParam, result))
+        return result;
+    return DefDlgProcA(hwnd, message, wParam, lParam);
+}
+
+// The focused button shows the default frame however it got the focus. The dialog manager
+// moves the frame only on keyboard navigation, not when a click focuses a button.
+LRESULT CALLBACK TWinForm::ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                      UINT_PTR id, DWORD_PTR /*data*/)
+{
+    switch (message) {
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+        const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+        SendMessageA(hwnd, BM_SETSTYLE, message == WM_SETFOCUS ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON,
+                     TRUE);
+        return result;
+    }
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(hwnd, ButtonProc, id);
+        break;
+    default:
+        break;
+    }
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK TWinForm::EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                    UINT_PTR id, DWORD_PTR data)
+{
+    auto &control = *reinterpret_cast<TWinControl *>(data);
+    switch (message) {
+    case WM_GETDLGCODE: {
+        LRESULT code = DefSubclassProc(hwnd, message, wParam, lParam);
+        // Ask for Enter, or the dialog manager takes it before the edit sees its key-down.
+        const auto *msg = reinterpret_cast<const MSG *>(lParam);
+        if (msg != nullptr && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN)
+            code |= DLGC_WANTALLKEYS;
+        return code;
+    }
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
+        const TKeyEvent onKeyDown = control.Def().OnKeyDown;
+        if (onKeyDown == nullptr)
+            break;
+        TWinForm &form = control.Form();
+        TWord key = static_cast<TWord>(wParam);
+        const TShiftState shift = ShiftState(message, lParam);
+        form.Run([&form, onKeyDown, &control, &key, shift] {
+            ((*form.frmMain_).*onKeyDown)(&control, key, shift);
+        });
+        // Then the key goes on to the edit's own handling, unless the handler took it.
+        if (key == 0)
+            return 0;
+        return DefSubclassProc(hwnd, message, key, lParam);
+    }
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(hwnd, EditProc, id);
+        break;
+    default:
+        break;
+    }
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+} // namespace tuvo::win32

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "untMain.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tuvo::win32 {
+
+// The factor between the definition's pixels and the screen's: none at the definition's pixels
+// per inch; otherwise the font height follows the pixels per inch and every position and size
+// follows the new text height over the definition's.
+struct TScale
+{
+    int FontHeight = 0;
+    int Numerator = 1;
+    int Denominator = 1;
+
+    int operator()(int pixels) const { return MulDiv(pixels, Numerator, Denominator); }
+};
+
+// Measures the definition's font at the given pixels per inch.
+TScale ScaleFor(const TFormDef &form, int pixelsPerInch);
+
+// The main form realised from its stored definition as a window run by the system's dialog
+// manager, with one child window per control and the handlers of TfrmMain bound to them.
+class TWinForm
+{
+public:
+    struct TCallbacks
+    {
+        std::function<void(const std::string &text)> ShowError;
+        std::function<void()> Minimize; // the application, not the form
+        std::function<void()> Closed;
+    };
+
+    TWinForm(const TFormDef &form, HWND owner, HICON bigIcon, HICON smallIcon,
+             TCallbacks callbacks);
+    TWinForm(const TWinForm &) = delete;
+    TWinForm &operator=(const TWinForm &) = delete;
+    ~TWinForm();
+
+    HWND Handle() const { return hwnd_; }
+
+    // The first showing also puts the focus on the first control of the tab order, its text
+    // selected.
+    void Show(int showCommand);
+    bool Shown() const { return shown_; }
+
+    class TWinControl;
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                     UINT_PTR id, DWORD_PTR data);
+    static LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                       UINT_PTR id, DWORD_PTR data);
+    bool Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result);
+    void CreateControls();
+    void Run(const std::function<void()> &handler);
+    TWinControl *ControlOf(HWND hwnd) const;
+
+    const TFormDef &form_;
+    TCallbacks callbacks_;
+    TScale scale_;
+    HFONT font_ = nullptr;
+    HWND hwnd_ = nullptr;
+    bool shown_ = false;
+    std::vector<std::unique_ptr<TWinControl>> controls_; // in the definition's order
+    std::optional<TfrmMain> frmMain_;
+};
+
+} // namespace tuvo::win32

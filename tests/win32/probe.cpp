@@ -1,0 +1,289 @@
+// Reads the state of a running TUVOCalc.exe through the Windows API, from another process in
+// the same Wine prefix, and prints it as key=value lines. The end-to-end test drives the program
+// with real X input and checks what this reports: steadier than the clipboard or screenshots.
+//
+//   probe dump                       every value, one per line
+//   probe wait KEY VALUE SECONDS     until KEY has VALUE (exit 1 on timeout), then dump
+//   probe restore                    what a click on the minimised taskbar button sends
+//   probe fontheight HEIGHT          text height of the form's font at that height, here
+//   probe clip TEXT                  puts TEXT on the clipboard, for a paste by the keyboard
+#include "controlid.h"
+#include "untMain.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using State = std::map<std::string, std::string>;
+
+// WM_GETTEXT rather than GetWindowText, which gives only the caption of another process's
+// window, not what an edit holds.
+std::string Text(HWND hwnd)
+{
+    const auto length = SendMessageA(hwnd, WM_GETTEXTLENGTH, 0, 0);
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    text.resize(static_cast<std::size_t>(
+        SendMessageA(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+    std::string escaped;
+    for (const char c : text) {
+        if (c == '\n')
+            escaped += "\\n";
+        else if (c == '\r')
+            escaped += "\\r";
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
+std::string ClassOf(HWND hwnd)
+{
+    char name[256] = {};
+    GetClassNameA(hwnd, name, sizeof name);
+    return name;
+}
+
+std::string Flag(bool value)
+{
+    return value ? "1" : "0";
+}
+
+HWND FindForm()
+{
+    const std::string className(tuvo::FormDefinition().ClassName);
+    return FindWindowA(className.c_str(), nullptr);
+}
+
+struct BoxSearch
+{
+    HWND owner;
+    HWND box;
+};
+
+BOOL CALLBACK FindBox(HWND hwnd, LPARAM param)
+{
+    auto &search = *reinterpret_cast<BoxSearch *>(param);
+    if (ClassOf(hwnd) == "#32770" && GetWindow(hwnd, GW_OWNER) == search.owner
+        && IsWindowVisible(hwnd)) {
+        search.box = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void AddBox(State &state, HWND form)
+{
+    BoxSearch search {form, nullptr};
+    EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
+    state["box.exists"] = Flag(search.box != nullptr);
+    if (search.box == nullptr)
+        return;
+    state["box.caption"] = Text(search.box);
+    std::string buttons;
+    bool icon = false;
+    for (HWND child = GetWindow(search.box, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        const std::string cls = ClassOf(child);
+        const LONG_PTR style = GetWindowLongPtrA(child, GWL_STYLE);
+        if (cls == "Button") {
+            buttons += (buttons.empty() ? "" : ",") + Text(child);
+        } else if (cls == "Static") {
+            if ((style & SS_TYPEMASK) == SS_ICON)
+                icon = SendMessageA(child, STM_GETICON, 0, 0) != 0;
+            else if (!Text(child).empty())
+                state["box.text"] = Text(child);
+        }
+    }
+    state["box.buttons"] = buttons;
+    state["box.icon"] = Flag(icon);
+}
+
+void AddRect(State &state, const std::string &prefix, HWND hwnd, HWND clientOf)
+{
+    RECT rect {};
+    GetWindowRect(hwnd, &rect);
+    state[prefix + ".screenx"] = std::to_string((rect.left + rect.right) / 2);
+    state[prefix + ".screeny"] = std::to_string((rect.top + rect.bottom) / 2);
+    MapWindowPoints(HWND_DESKTOP, clientOf, reinterpret_cast<POINT *>(&rect), 2);
+    state[prefix + ".left"] = std::to_string(rect.left);
+    state[prefix + ".top"] = std::to_string(rect.top);
+    state[prefix + ".width"] = std::to_string(rect.right - rect.left);
+    state[prefix + ".height"] = std::to_string(rect.bottom - rect.top);
+}
+
+State Dump()
+{
+    State state;
+    HWND form = FindForm();
+    state["form.exists"] = Flag(form != nullptr);
+    HWND app = FindWindowA(tuvo::win32::kApplicationClassName, nullptr);
+    state["app.exists"] = Flag(app != nullptr);
+    if (app != nullptr) {
+        state["app.title"] = Text(app);
+        state["app.visible"] = Flag(IsWindowVisible(app));
+        state["app.iconic"] = Flag(IsIconic(app));
+    }
+    if (form == nullptr)
+        return state;
+
+    const LONG_PTR style = GetWindowLongPtrA(form, GWL_STYLE);
+    state["form.caption"] = Text(form);
+    state["form.visible"] = Flag(IsWindowVisible(form));
+    state["form.enabled"] = Flag(IsWindowEnabled(form));
+    state["form.iconic"] = Flag(IsIconic(form));
+    state["form.zoomed"] = Flag(IsZoomed(form));
+    state["form.owner"] = Flag(GetWindow(form, GW_OWNER) == app && app != nullptr);
+    state["form.sysmenu"] = Flag((style & WS_SYSMENU) != 0);
+    state["form.minimizebox"] = Flag((style & WS_MINIMIZEBOX) != 0);
+    state["form.maximizebox"] = Flag((style & WS_MAXIMIZEBOX) != 0);
+    state["form.sizable"] = Flag((style & WS_THICKFRAME) != 0);
+    RECT frame {};
+    GetWindowRect(form, &frame);
+    state["form.left"] = std::to_string(frame.left);
+    state["form.top"] = std::to_string(frame.top);
+    RECT client {};
+    GetClientRect(form, &client);
+    state["form.clientwidth"] = std::to_string(client.right);
+    state["form.clientheight"] = std::to_string(client.bottom);
+
+    GUITHREADINFO gui {};
+    gui.cbSize = sizeof gui;
+    GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &gui);
+    state["form.active"] = Flag(gui.hwndActive == form);
+    std::string focus = gui.hwndFocus == nullptr ? "none"
+        : gui.hwndFocus == form                  ? "form"
+                                                 : "other";
+
+    const auto controls = tuvo::FormDefinition().Controls;
+    for (std::size_t row = 0; row < controls.size(); ++row) {
+        const tuvo::TControlDef &def = controls[row];
+        const std::string name(def.Name);
+        HWND control = GetDlgItem(form, tuvo::win32::ControlId(row));
+        state[name + ".exists"] = Flag(control != nullptr);
+        if (control == nullptr)
+            continue;
+        if (control == gui.hwndFocus)
+            focus = name;
+        const LONG_PTR controlStyle = GetWindowLongPtrA(control, GWL_STYLE);
+        state[name + ".text"] = Text(control);
+        state[name + ".visible"] = Flag(IsWindowVisible(control));
+        state[name + ".tabstop"] = Flag((controlStyle & WS_TABSTOP) != 0);
+        AddRect(state, name, control, form);
+        switch (def.Class) {
+        case tuvo::TControlClass::TEdit: {
+            const auto selection = static_cast<DWORD>(SendMessageA(control, EM_GETSEL, 0, 0));
+            state[name + ".selstart"] = std::to_string(LOWORD(selection));
+            state[name + ".selend"] = std::to_string(HIWORD(selection));
+            state[name + ".limit"] = std::to_string(SendMessageA(control, EM_GETLIMITTEXT, 0, 0));
+            break;
+        }
+        case tuvo::TControlClass::TCheckBox:
+            state[name + ".checked"] = std::to_string(SendMessageA(control, BM_GETCHECK, 0, 0));
+            state[name + ".auto2state"] = Flag((controlStyle & BS_TYPEMASK) == BS_AUTOCHECKBOX);
+            break;
+        case tuvo::TControlClass::TButton:
+            state[name + ".default"] = Flag((controlStyle & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
+            break;
+        default:
+            break;
+        }
+    }
+    state["focus"] = focus;
+    AddBox(state, form);
+    return state;
+}
+
+void Print(const State &state)
+{
+    for (const auto &[key, value] : state)
+        std::printf("%s=%s\n", key.c_str(), value.c_str());
+    std::fflush(stdout);
+}
+
+int Wait(const std::string &key, const std::string &value, double seconds)
+{
+    const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(seconds * 1000);
+    for (;;) {
+        const State state = Dump();
+        const auto it = state.find(key);
+        if (it != state.end() && it->second == value) {
+            Print(state);
+            return 0;
+        }
+        if (GetTickCount64() >= end) {
+            Print(state);
+            std::fprintf(stderr, "probe: %s never became '%s'\n", key.c_str(), value.c_str());
+            return 1;
+        }
+        Sleep(50);
+    }
+}
+
+int Clip(const std::string &text)
+{
+    if (!OpenClipboard(nullptr))
+        return 1;
+    EmptyClipboard();
+    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    if (data != nullptr) {
+        std::memcpy(GlobalLock(data), text.c_str(), text.size() + 1);
+        GlobalUnlock(data);
+        if (SetClipboardData(CF_TEXT, data) == nullptr)
+            GlobalFree(data);
+    }
+    CloseClipboard();
+    return data != nullptr ? 0 : 1;
+}
+
+int FontHeight(int height)
+{
+    const tuvo::TFontDef &font = tuvo::FormDefinition().Font;
+    HFONT handle
+        = CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                      static_cast<DWORD>(font.Charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                      DEFAULT_QUALITY, DEFAULT_PITCH, std::string(font.Name).c_str());
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, handle);
+    TEXTMETRICA metrics {};
+    GetTextMetricsA(dc, &metrics);
+    SelectObject(dc, old);
+    std::printf("textheight=%ld\ndpi=%d\n", metrics.tmHeight, GetDeviceCaps(dc, LOGPIXELSY));
+    ReleaseDC(nullptr, dc);
+    DeleteObject(handle);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    SetProcessDPIAware(); // see the same pixels as the program, which is DPI aware
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && args[0] == "dump") {
+        Print(Dump());
+        return 0;
+    }
+    if (args.size() == 4 && args[0] == "wait")
+        return Wait(args[1], args[2], std::atof(args[3].c_str()));
+    if (args.size() == 1 && args[0] == "restore") {
+        HWND app = FindWindowA(tuvo::win32::kApplicationClassName, nullptr);
+        if (app == nullptr)
+            return 1;
+        PostMessageA(app, WM_SYSCOMMAND, SC_RESTORE, 0);
+        return 0;
+    }
+    if (args.size() == 2 && args[0] == "clip")
+        return Clip(args[1]);
+    if (args.size() == 2 && args[0] == "fontheight")
+        return FontHeight(std::atoi(args[1].c_str()));
+    std::fprintf(stderr,
+                 "usage: probe dump | wait KEY VALUE SECONDS | restore | fontheight H | clip T\n");
+    return 2;
+}
