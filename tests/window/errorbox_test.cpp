@@ -90,6 +90,13 @@ private slots:
             << false << "248"
             << "23"
             << "601 " << TTrigger::ClickCalcBytes << invalid("601 ");
+        // The text crosses into the form and back whole, NUL byte and all.
+        const QString withNul = QString::fromUtf8("1\0"
+                                                  "2",
+                                                  3);
+        QTest::newRow("NUL byte quoted whole")
+            << false << "1" << withNul << "601" << TTrigger::EnterA1
+            << QStringLiteral("'%1' is not a valid integer value.").arg(withNul);
         QTest::newRow("bad value, Enter in TUVO") << true << "F9"
                                                   << "61"
                                                   << "%s" << TTrigger::EnterTUVO << invalid("%s");
