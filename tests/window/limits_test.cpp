@@ -107,7 +107,7 @@ private slots:
         QTest::newRow("hex replacing all of an over-limit text")
             << "edtA1" << true << "248" << 0 << 3 << 0 << "F9A"
             << "F9";
-        QTest::newRow("decimal after hex, the limit is back to 3")
+        QTest::newRow("decimal A1 takes one of two at 2 characters")
             << "edtA1" << false << "24" << -1 << 0 << 0 << "89"
             << "248";
     }
@@ -144,6 +144,16 @@ private slots:
         Press(Qt::Key_Backspace);
         Type("56");
         QCOMPARE(a1.text(), "1234");
+    }
+
+    void hexOffRestoresTheDecimalLimit()
+    {
+        TQtCheckBox &hex = fixture_->Hex();
+        QTest::mouseClick(&hex, Qt::LeftButton);
+        QTest::mouseClick(&hex, Qt::LeftButton);
+        TQtEdit &a2 = Focus("edtA2", "25", -1, 0);
+        Type("59");
+        QCOMPARE(a2.text(), "255");
     }
 
     void switchingHexCutsNothing()
