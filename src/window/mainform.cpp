@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QShortcut>
 
 #include <algorithm>
 #include <cstdlib>
@@ -94,6 +95,10 @@ TMainForm::TMainForm(const TFormDef &definition, TReport report)
     // bsSingle: no sizing frame. move() before the first show places the outer frame.
     setFixedSize(definition.ClientWidth, definition.ClientHeight);
     move(definition.Left, definition.Top);
+    // On Windows the window itself closes on Alt+F4; on X11 only a window manager would.
+    auto *closeKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
+    closeKey->setContext(Qt::WindowShortcut);
+    connect(closeKey, &QShortcut::activated, this, &QWidget::close);
 
     for (const TControlDef &control : definition.Controls)
         Realise(control);

@@ -25,6 +25,7 @@ struct TRunSeen
     QString platform;
     bool hasIcon = false;
     QString errorCaption;
+    bool closedByAltF4 = false;
 };
 
 QWidget *TopLevel(const char *name)
@@ -87,7 +88,11 @@ private slots:
                         [&seen](QMessageBox &box) { seen.errorCaption = box.windowTitle(); });
                     QTest::mouseClick(calc, Qt::LeftButton);
                 }
-                form.close(); // what the close button and Alt+F4 do
+                // Alt+F4 ends the program; close() stands in if it failed, so the test ends.
+                if (QTest::qWaitForWindowActive(&form))
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::AltModifier);
+                seen.closedByAltF4 = !form.isVisible();
+                form.close();
             });
             exitCode = application.Run();
             QVERIFY2(!seen.form.isNull(), "no frmMain among the top-level windows");
@@ -103,6 +108,7 @@ private slots:
         QCOMPARE(seen.platform, qEnvironmentVariable("QT_QPA_PLATFORM"));
         QVERIFY(seen.hasIcon);
         QCOMPARE(seen.errorCaption, QStringLiteral("Windowapplicationtest"));
+        QVERIFY(seen.closedByAltF4);
     }
 
     void runWithoutAFormReturnsAtOnce()

@@ -90,6 +90,13 @@ private slots:
             << false << "248"
             << "23"
             << "601 " << TTrigger::ClickCalcBytes << invalid("601 ");
+        // The text crosses into the form and back whole, NUL byte and all.
+        const QString withNul = QString::fromUtf8("1\0"
+                                                  "2",
+                                                  3);
+        QTest::newRow("NUL byte quoted whole")
+            << false << "1" << withNul << "601" << TTrigger::EnterA1
+            << QStringLiteral("'%1' is not a valid integer value.").arg(withNul);
         QTest::newRow("bad value, Enter in TUVO") << true << "F9"
                                                   << "61"
                                                   << "%s" << TTrigger::EnterTUVO << invalid("%s");
@@ -153,7 +160,10 @@ private slots:
         QGuiApplication::clipboard()->clear();
         fixture_->SetText("edtA2", QStringLiteral("a<b>c"));
         TBoxHandler handler([](QMessageBox &box) {
-            QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+            // Through the window system, as typed: the box's OK button has the keyboard and
+            // passes the key up to the box.
+            QCOMPARE(box.focusWidget(), box.button(QMessageBox::Ok));
+            QTest::keyClick(box.windowHandle(), Qt::Key_C, Qt::ControlModifier);
             QVERIFY(box.isVisible());
         });
         QTest::mouseClick(&fixture_->Button("btnCalcTUVO"), Qt::LeftButton);
@@ -169,7 +179,8 @@ private slots:
     {
         fixture_->SetText("edtTUVO", QStringLiteral("x"));
         fixture_->Edit("edtTUVO").setFocus(Qt::TabFocusReason);
-        TBoxHandler handler([](QMessageBox &box) { QTest::keyClick(&box, Qt::Key_Escape); });
+        TBoxHandler handler(
+            [](QMessageBox &box) { QTest::keyClick(box.windowHandle(), Qt::Key_Escape); });
         Press(Qt::Key_Return);
         QVERIFY(handler.Opened());
         QVERIFY(QApplication::activeModalWidget() == nullptr);

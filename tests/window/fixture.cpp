@@ -39,8 +39,14 @@ TBoxHandler::TBoxHandler(std::function<void(QMessageBox &box)> inspect)
             return;
         *opened = true;
         inspect(*box);
+        // Enter through the window system, as typed, to whatever in the box has the keyboard.
         if (!box.isNull() && box->isVisible())
-            QTest::keyClick(box.data(), Qt::Key_Return);
+            QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+        if (!box.isNull() && box->isVisible()) {
+            qWarning("the box did not close on Enter");
+            *opened = false; // so the test fails
+            box->done(QMessageBox::Ok);
+        }
     });
 }
 

@@ -50,7 +50,7 @@ private:
 
 // Handles a modal box with a zero-delay callback scheduled before the event that opens it: the
 // callback finds the active modal box, hands it to `inspect`, and closes it with Enter unless
-// `inspect` did. If no box is open when it runs, `Opened()` stays false.
+// `inspect` did. `Opened()` is false if no box was open when it ran, or if Enter left it open.
 class TBoxHandler
 {
 public:

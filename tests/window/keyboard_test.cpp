@@ -421,9 +421,18 @@ private slots:
         QCOMPARE(fixture_->State(), (QStringList {"248", "23", "601", "dec"}));
     }
 
-    void closingHidesTheWindow()
+    void altF4ClosesTheWindow_data()
     {
-        QVERIFY(fixture_->Form().close());
+        QTest::addColumn<QString>("control");
+        for (const QString &name : TabOrder())
+            QTest::newRow(qPrintable(name)) << name;
+    }
+
+    void altF4ClosesTheWindow()
+    {
+        QFETCH(QString, control);
+        fixture_->Child<QWidget>(qPrintable(control)).setFocus(Qt::OtherFocusReason);
+        Press(Qt::Key_F4, Qt::AltModifier);
         QVERIFY(!fixture_->Form().isVisible());
     }
 

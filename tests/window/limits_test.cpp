@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QMenu>
 #include <QMimeData>
 
@@ -13,7 +14,7 @@ using namespace tuvo::test;
 
 namespace {
 
-enum class TRoute { CtrlV, ShiftInsert, ContextMenu, MiddleClick, Drop };
+enum class TRoute { CtrlV, ShiftInsert, ContextMenu, MiddleClick, Drop, InputMethod };
 
 const char *RouteName(TRoute route)
 {
@@ -28,6 +29,8 @@ const char *RouteName(TRoute route)
         return "middle click";
     case TRoute::Drop:
         return "drop";
+    case TRoute::InputMethod:
+        return "input method";
     }
     return "";
 }
@@ -104,7 +107,7 @@ private slots:
         QTest::newRow("hex replacing all of an over-limit text")
             << "edtA1" << true << "248" << 0 << 3 << 0 << "F9A"
             << "F9";
-        QTest::newRow("decimal after hex, the limit is back to 3")
+        QTest::newRow("decimal A1 takes one of two at 2 characters")
             << "edtA1" << false << "24" << -1 << 0 << 0 << "89"
             << "248";
     }
@@ -143,6 +146,16 @@ private slots:
         QCOMPARE(a1.text(), "1234");
     }
 
+    void hexOffRestoresTheDecimalLimit()
+    {
+        TQtCheckBox &hex = fixture_->Hex();
+        QTest::mouseClick(&hex, Qt::LeftButton);
+        QTest::mouseClick(&hex, Qt::LeftButton);
+        TQtEdit &a2 = Focus("edtA2", "25", -1, 0);
+        Type("59");
+        QCOMPARE(a2.text(), "255");
+    }
+
     void switchingHexCutsNothing()
     {
         fixture_->SetText("edtA2", "255");
@@ -166,7 +179,7 @@ private slots:
 
         // Cursor at the end in every case, so that a drop at the end of the text is the same.
         for (const TRoute route : {TRoute::CtrlV, TRoute::ShiftInsert, TRoute::ContextMenu,
-                                   TRoute::MiddleClick, TRoute::Drop}) {
+                                   TRoute::MiddleClick, TRoute::Drop, TRoute::InputMethod}) {
             const char *name = RouteName(route);
             QTest::addRow("%s: takes what fits", name) << route << "edtA1" << false << ""
                                                        << "12345"
@@ -341,6 +354,13 @@ private: // NOLINT(readability-redundant-access-specifiers)
             QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(&target, &drop);
             QVERIFY(drop.isAccepted());
+            break;
+        }
+        case TRoute::InputMethod: {
+            // A composed text committed by an input method.
+            QInputMethodEvent commit;
+            commit.setCommitString(QGuiApplication::clipboard()->text());
+            QApplication::sendEvent(&target, &commit);
             break;
         }
         }
