@@ -10,3 +10,9 @@ done
 pngs=()
 for s in "${sizes[@]}"; do pngs+=("icons/tuvocalc-$s.png"); done
 convert "${pngs[@]}" tuvocalc.ico
+
+# The window's own icon as bare RGBA pixels: decoding a PNG at start-up makes Qt scan its image
+# format plugins first, which costs more than the rest of the window's set-up.
+for s in 16 24 32 48; do
+    convert "icons/tuvocalc-$s.png" -depth 8 "RGBA:icons/tuvocalc-$s.rgba"
+done

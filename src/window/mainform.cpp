@@ -7,7 +7,10 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
+#include <QResource>
 #include <QShortcut>
 
 #include <algorithm>
@@ -63,9 +66,20 @@ QFont FormFont(const TFontDef &font)
 
 QIcon MainIcon()
 {
+    // Bare pixels rather than PNG: decoding an image file makes Qt scan its image format
+    // plugins, which delays the first showing of the window more than anything else it does.
+    // The installed desktop icon carries the large sizes.
     QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/tuvocalc-%1.png").arg(size), QSize(size, size));
+    for (const int size : kWindowIconSizes) {
+        const QResource pixels(QStringLiteral(":/icons/tuvocalc-%1.rgba").arg(size));
+        const QByteArray data = pixels.uncompressedData();
+        if (data.size() != qsizetype {size} * size * 4)
+            continue;
+        const QImage image(reinterpret_cast<const uchar *>(data.constData()), size, size,
+                           QImage::Format_RGBA8888);
+        // copy(): the image must not outlive `data`.
+        icon.addPixmap(QPixmap::fromImage(image.copy()));
+    }
     return icon;
 }
 
@@ -81,7 +95,9 @@ std::unique_ptr<TMainForm> CreateMainForm()
                                             [caption](QWidget &owner, const std::string &text) {
                                                 ShowErrorBox(owner, caption, FromFieldText(text));
                                             });
-    form->setWindowIcon(MainIcon());
+    // The application's icon where it has one, rather than building the same pixmaps twice.
+    form->setWindowIcon(QApplication::windowIcon().isNull() ? MainIcon()
+                                                            : QApplication::windowIcon());
     return form;
 }
 

@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,6 +44,8 @@ private:
 // height where that face is not installed.
 QFont FormFont(const TFontDef &font);
 
+// The sizes the window itself carries.
+inline constexpr std::array<int, 4> kWindowIconSizes = {16, 24, 32, 48};
 QIcon MainIcon();
 
 // The caption of error boxes: derived from the executable's path, never set by the program.

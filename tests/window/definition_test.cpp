@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QPixmap>
 
 #include <algorithm>
 #include <vector>
@@ -263,8 +264,25 @@ private slots:
         const QIcon icon = fixture_->Form().windowIcon();
         QVERIFY(!icon.isNull());
         const QList<QSize> sizes = icon.availableSizes();
-        for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        for (const int size : kWindowIconSizes) {
             QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
+            // The bare pixels are the picture of the PNG beside them, not stale or garbled.
+            const QImage shown
+                = icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_RGBA8888);
+            // Both through a pixmap, so that both lose the same to premultiplied alpha.
+            const QImage drawn
+                = QPixmap::fromImage(
+                      QImage(QStringLiteral(TUVO_ICON_DIR "/tuvocalc-%1.png").arg(size)))
+                      .toImage()
+                      .convertToFormat(QImage::Format_RGBA8888);
+            QCOMPARE(shown.size(), drawn.size());
+            // Pixels only: the PNG also carries a colour space that the bare pixels do not.
+            const auto bytes = [](const QImage &image) {
+                return QByteArray(reinterpret_cast<const char *>(image.constBits()),
+                                  image.sizeInBytes());
+            };
+            QVERIFY2(bytes(shown) == bytes(drawn), qPrintable(QString::number(size)));
+        }
     }
 
 private: // NOLINT(readability-redundant-access-specifiers)
