@@ -1,5 +1,7 @@
 #include "conversion.h"
 
+#include "table_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -25,23 +27,6 @@ using tuvo::TUVOToBytes;
 
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
-
-// Every table row carries its own name, so a failing row names itself.
-// A row prints as its name, not as a dump of its bytes.
-template<typename Row>
-requires requires(const Row &row)
-{
-    row.name;
-}
-void PrintTo(const Row &row, std::ostream *os)
-{
-    *os << row.name;
-}
-
-template<typename Row> std::string RowName(const testing::TestParamInfo<Row> &info)
-{
-    return std::string(info.param.name);
-}
 
 std::uint8_t A1Of(std::uint16_t pair)
 {

@@ -3,6 +3,8 @@
 #include "conversion.h"
 #include "untMain.h"
 
+#include "table_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -21,16 +23,6 @@ struct TextRow
     std::string_view input;
     std::string_view output;
 };
-
-void PrintTo(const TextRow &row, std::ostream *os)
-{
-    *os << row.name;
-}
-
-std::string RowName(const testing::TestParamInfo<TextRow> &info)
-{
-    return std::string(info.param.name);
-}
 
 class ApplicationTitle : public testing::TestWithParam<TextRow>
 { };
@@ -56,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TextRow {"NonAsciiBytesStay", "\xC3\x84RGER.exe", "\xC3\x84rger"},
                     TextRow {"Empty", "", ""}, TextRow {"FolderOnly", "/usr/bin/", ""},
                     TextRow {"DotFirst", ".hidden", ""}),
-    RowName);
+    RowName<TextRow>);
 
 class ErrorBoxText : public testing::TestWithParam<TextRow>
 { };
@@ -79,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TextRow {"ExclamationIs33", "Stop!", "Stop!"},
                     TextRow {"BlankIs32", "a ", "a "}, TextRow {"NulIsBelow", "a\0"sv, "a\0"sv},
                     TextRow {"HighByteIsAbove", "\xC3\xA4", "\xC3\xA4."}),
-    RowName);
+    RowName<TextRow>);
 
 // CallHandler: what the window layer wraps every handler call in.
 

@@ -2,6 +2,8 @@
 
 #include "conversion.h"
 
+#include "table_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,22 +21,6 @@ using tuvo::TfrmMain;
 using tuvo::TShiftState;
 using tuvo::TShiftStateItem;
 using tuvo::TWord;
-
-// A row prints as its name, not as a dump of its bytes.
-template<typename Row>
-requires requires(const Row &row)
-{
-    row.name;
-}
-void PrintTo(const Row &row, std::ostream *os)
-{
-    *os << row.name;
-}
-
-template<typename Row> std::string RowName(const testing::TestParamInfo<Row> &info)
-{
-    return std::string(info.param.name);
-}
 
 // One list of what every fake control was asked, in order, e.g. "edtA2.Text",
 // "edtTUVO.SetText 601", "edtA1.SetMaxLength 2", "chkbxHex.Checked".
