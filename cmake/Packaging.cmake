@@ -47,9 +47,6 @@ endif()
 
 include(GNUInstallDirs)
 
-# One reverse-DNS id names the desktop entry, the icon and the metainfo, so that a desktop can
-# join them up.
-set(TUVO_APP_ID "example.tuvocalc.TUVOCalc")
 # The day the release PROJECT_VERSION names came out; change the two together.
 set(TUVO_RELEASE_DATE "2026-12-22")
 

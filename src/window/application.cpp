@@ -44,6 +44,9 @@ void TApplication::Initialize()
 {
     // No title and no display name: Qt would append a display name to every window caption.
     QApplication::setWindowIcon(MainIcon());
+    // Wayland joins a window to its desktop entry (menu item, icon) by this name; X11 does it by
+    // the window class, which is the executable's name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TUVO_APP_ID));
 }
 
 void TApplication::CreateForm()

@@ -24,6 +24,7 @@ struct TRunSeen
     Qt::LayoutDirection direction = Qt::LeftToRight;
     QString platform;
     bool hasIcon = false;
+    QString desktopFileName;
     QString errorCaption;
     bool closedByAltF4 = false;
 };
@@ -77,6 +78,7 @@ private slots:
                 seen.direction = QGuiApplication::layoutDirection();
                 seen.platform = QGuiApplication::platformName();
                 seen.hasIcon = !QApplication::windowIcon().isNull();
+                seen.desktopFileName = QGuiApplication::desktopFileName();
 
                 // An error box from the real application object, captioned with the title
                 // derived from the executable's file name.
@@ -107,6 +109,7 @@ private slots:
         QCOMPARE(seen.direction, Qt::LeftToRight);
         QCOMPARE(seen.platform, qEnvironmentVariable("QT_QPA_PLATFORM"));
         QVERIFY(seen.hasIcon);
+        QCOMPARE(seen.desktopFileName, QStringLiteral(TUVO_APP_ID));
         QCOMPARE(seen.errorCaption, QStringLiteral("Windowapplicationtest"));
         QVERIFY(seen.closedByAltF4);
     }
