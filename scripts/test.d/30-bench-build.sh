@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# The start-up benchmark's programs must keep building in the optimised configuration they are
-# measured in; running them is left to people, on a quiet machine (see bench/startup).
+# The benchmark programs must keep building, with -Werror, in the optimised configuration they
+# are measured in; running them is left to people, on a quiet machine. Timings belong to a quiet
+# machine, not to the test command.
 set -euo pipefail
+cd "$(dirname "$0")/../.."
 cmake --preset bench >/dev/null
-cmake --build --preset bench --target startup_bench tuvo_empty_window
+cmake --build --preset bench
