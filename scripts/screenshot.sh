@@ -15,7 +15,8 @@ for tool in Xvfb openbox xdotool xclip xwininfo import; do
     command -v "$tool" >/dev/null || { echo "missing $tool: install scripts/deps/e2e.txt" >&2; exit 1; }
 done
 
-source "$root/tests/e2e/xsession.sh"
+# shellcheck source=scripts/xsession.sh
+source "$root/scripts/xsession.sh"
 xs_start_x
 # openbox draws a maximise button on every frame, even for a window that asks for none and is not
 # offered the action; most desktops' window managers leave it out. Draw the frame as they would:

@@ -15,26 +15,21 @@ if dpkg-query -W -f='${db:Status-Status}' tuvocalc 2>/dev/null | grep -qx instal
     exit 1
 fi
 
-tmp=$(mktemp -d)
+# shellcheck source=scripts/xsession.sh
+source "$(dirname "$0")/../xsession.sh"
+tmp=$xs_tmp
 installed=no
-xvfb_pid='' wm_pid='' app_pid=''
-stop() {
-    if [ -n "$1" ] && kill "$1" 2>/dev/null; then
-        wait "$1" 2>/dev/null || true
-    fi
-}
-cleanup() {
+app_pid=''
+xs_before_cleanup() {
     # Every step runs, whatever failed before it.
     set +e
-    stop "$app_pid"
-    stop "$wm_pid"
-    stop "$xvfb_pid"
-    if [ "$installed" = yes ]; then
-        DEBIAN_FRONTEND=noninteractive apt-get purge -y tuvocalc </dev/null >/dev/null 2>&1 || true
+    if [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null; then
+        wait "$app_pid" 2>/dev/null
     fi
-    rm -rf "$tmp"
+    if [ "$installed" = yes ]; then
+        DEBIAN_FRONTEND=noninteractive apt-get purge -y tuvocalc </dev/null >/dev/null 2>&1
+    fi
 }
-trap cleanup EXIT
 
 echo "installing $deb"
 DEBIAN_FRONTEND=noninteractive apt-get install -q -y -o Dpkg::Use-Pty=0 --no-install-recommends "$deb" </dev/null
@@ -48,29 +43,9 @@ program=$(command -v "$exec_program" || true)
 [ "$program" = /usr/bin/TUVOCalc ] \
     || { echo "FAIL: the desktop entry starts '$program', not /usr/bin/TUVOCalc" >&2; exit 1; }
 
-# The server picks a free display itself and reports it once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$tmp/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-done
-[ -s "$tmp/display" ] || { echo "FAIL: Xvfb did not start: $(cat "$tmp/xvfb.log")" >&2; exit 1; }
-export DISPLAY=:$(head -n 1 "$tmp/display")
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-export XDG_RUNTIME_DIR=$tmp/runtime
-mkdir -m 0700 "$XDG_RUNTIME_DIR"
-
 # A window manager, so that Alt+F4 closes the window the way it does on a desktop.
-openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' \
-    || { echo "FAIL: openbox did not start: $(cat "$tmp/openbox.log")" >&2; exit 1; }
+xs_start_x
+xs_start_wm
 
 "$program" </dev/null >"$tmp/app.log" 2>&1 &
 app_pid=$!

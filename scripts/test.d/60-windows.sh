@@ -10,5 +10,6 @@ cmake --build --preset mingw
 built=$SECONDS
 
 tuvo_wine_prefix
+trap tuvo_wine_cleanup EXIT
 ctest --preset mingw -j "$(nproc)"
 echo "windows: build $((built - start)) s, tests under Wine $((SECONDS - built)) s"

@@ -1,12 +1,11 @@
-# Sourced by the Windows stages: a Wine prefix of this run's own, ready to run programs under
-# CTest, and removed again on exit. Sets WINEPREFIX and extends the caller's EXIT trap.
+# Sourced by the Windows stages and tests: a Wine prefix of this run's own, ready to run programs
+# under CTest. Sets WINEPREFIX; the caller runs tuvo_wine_cleanup on exit, which removes it.
 tuvo_wine_prefix() {
     WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/tuvo-wine.XXXXXX")
     export WINEPREFIX
     export WINEDEBUG=-all
     # No Mono or Gecko installer prompts: nothing here uses .NET or HTML.
     export WINEDLLOVERRIDES="mscoree,mshtml="
-    trap 'tuvo_wine_cleanup' EXIT
     # A persistent server first, then one throwaway program with all output discarded: the
     # prefix is created now, and Wine's background services do not inherit CTest's pipes
     # later (each test would otherwise wait for them, or hang).

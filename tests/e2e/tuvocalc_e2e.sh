@@ -27,8 +27,8 @@ if ((${#missing[@]} > 0)); then
     exit 77
 fi
 
-# shellcheck source=tests/e2e/xsession.sh
-source "$here/xsession.sh"
+# shellcheck source=scripts/xsession.sh
+source "$here/../../scripts/xsession.sh"
 
 failures=0
 fail() {

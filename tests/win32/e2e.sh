@@ -13,24 +13,22 @@ exe=$1
 probe=$2
 launch=$3
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/tuvo-e2e.XXXXXX")
-xvfb_pid=
-wm_pid=
+# shellcheck source=scripts/xsession.sh
+source "$(dirname "$0")/../../scripts/xsession.sh"
+# shellcheck source=scripts/windows/wine-prefix.sh
+source "$(dirname "$0")/../../scripts/windows/wine-prefix.sh"
+work=$xs_tmp
+# A prefix of this test's own, made below; the one CTest runs in is not ours to clean up.
+unset WINEPREFIX
 app_pid=
 failures=0
 
-cleanup() {
+# Wine goes before the X server it draws on.
+xs_before_cleanup() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-    if [ -n "${WINEPREFIX:-}" ]; then
-        wineserver -k 2>/dev/null
-        wineserver -w 2>/dev/null
-    fi
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
+    tuvo_wine_cleanup
+    return 0
 }
-trap cleanup EXIT
 
 fatal() {
     echo "FATAL: $*" >&2
@@ -39,35 +37,11 @@ fatal() {
 
 # --- the display, the window manager and the Wine prefix -----------------------------------
 
-# Xvfb picks a free display number itself and writes it once it accepts connections.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || fatal "Xvfb did not start: $(cat "$work/xvfb.log")"
-    sleep 0.1
-done
-[ -s "$work/display" ] || fatal "Xvfb gave no display"
-export DISPLAY=":$(head -n1 "$work/display")"
-
 # Without a window manager Wine sends keys to the window under the pointer.
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-    fatal "openbox did not start: $(cat "$work/openbox.log")"
+xs_start_x || fatal "no X server"
+xs_start_wm || fatal "no window manager"
 
-export WINEPREFIX="$work/prefix"
-mkdir "$WINEPREFIX"
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
-# A persistent server, and a throwaway program that creates the prefix, with output discarded
-# so that Wine's background services hold none of our pipes.
-wineserver -p
-wine cmd /c exit >/dev/null 2>&1 </dev/null
+tuvo_wine_prefix
 exe_path=$(winepath -w "$exe")
 
 # --- helpers --------------------------------------------------------------------------------

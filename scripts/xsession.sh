@@ -2,7 +2,8 @@
 # A private X session for one script: an Xvfb on a display number the server picks itself
 # (-displayfd, so parallel runs and other servers on the machine never collide) and, if asked, a
 # window manager. Everything started here is stopped on exit, by its own process id, also when
-# the script fails or is interrupted. Source this file; it sets DISPLAY.
+# the script fails or is interrupted. Source this file; xs_start_x sets DISPLAY. A script with
+# things of its own to undo defines xs_before_cleanup, which runs first, while X is still up.
 
 xs_tmp=$(mktemp -d "${TMPDIR:-/tmp}/tuvo-x.XXXXXX")
 xs_pids=()
@@ -18,7 +19,13 @@ xs_cleanup() {
     done
     rm -rf "$xs_tmp"
 }
-trap xs_cleanup EXIT
+xs_exit() {
+    if declare -F xs_before_cleanup >/dev/null; then
+        xs_before_cleanup || true
+    fi
+    xs_cleanup
+}
+trap xs_exit EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
