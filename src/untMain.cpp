@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace tuvo {
 
@@ -142,6 +143,21 @@ const TControlDef *FindControl(std::string_view name)
     const auto it = std::find_if(kControls.begin(), kControls.end(),
                                  [name](const TControlDef &c) { return c.Name == name; });
     return it == kControls.end() ? nullptr : &*it;
+}
+
+std::vector<const TControlDef *> ControlsInTabOrder(const TFormDef &form)
+{
+    std::vector<const TControlDef *> order;
+    order.reserve(form.Controls.size());
+    for (const TControlDef &control : form.Controls)
+        order.push_back(&control);
+    const auto place = [](const TControlDef *control) {
+        return control->TabOrder < 0 ? std::numeric_limits<int>::max() : control->TabOrder;
+    };
+    std::stable_sort(
+        order.begin(), order.end(),
+        [&place](const TControlDef *a, const TControlDef *b) { return place(a) < place(b); });
+    return order;
 }
 
 TfrmMain::TfrmMain(const TControls &controls)

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tuvo {
 
@@ -169,5 +170,9 @@ const TFormDef &FormDefinition();
 
 // The control of that name, or nullptr.
 const TControlDef *FindControl(std::string_view name);
+
+// The controls in the order Tab visits them, then those outside the tab order in their stored
+// order: the one place that order is decided for every window layer.
+std::vector<const TControlDef *> ControlsInTabOrder(const TFormDef &form);
 
 } // namespace tuvo

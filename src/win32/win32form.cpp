@@ -6,8 +6,6 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <climits>
-#include <numeric>
 #include <stdexcept>
 
 namespace tuvo::win32 {
@@ -197,20 +195,13 @@ void TWinForm::CreateControls()
     const auto rows = form_.Controls;
     // The dialog manager walks the children in creation order: create the tab order first, then
     // the controls outside it as a group of their own, so the arrow keys never land on a label.
-    std::vector<std::size_t> order(rows.size());
-    std::iota(order.begin(), order.end(), std::size_t {0});
-    std::stable_sort(order.begin(), order.end(), [&rows](std::size_t a, std::size_t b) {
-        const int ta = rows[a].TabOrder < 0 ? INT_MAX : rows[a].TabOrder;
-        const int tb = rows[b].TabOrder < 0 ? INT_MAX : rows[b].TabOrder;
-        return ta < tb;
-    });
-
     HINSTANCE instance = GetModuleHandleA(nullptr);
     bool newGroup = true;
     bool inTabOrder = true;
     controls_.resize(rows.size());
-    for (const std::size_t row : order) {
-        const TControlDef &def = rows[row];
+    for (const TControlDef *entry : ControlsInTabOrder(form_)) {
+        const TControlDef &def = *entry;
+        const auto row = static_cast<std::size_t>(entry - rows.data());
         if (inTabOrder && def.TabOrder < 0) {
             inTabOrder = false;
             newGroup = true;

@@ -130,15 +130,10 @@ TMainForm::TMainForm(const TFormDef &definition, TReport report)
         }
     }
 
-    std::vector<const TControlDef *> tabOrder;
-    for (const TControlDef &control : definition.Controls) {
-        if (control.TabOrder >= 0 && control.Visible)
-            tabOrder.push_back(&control);
-    }
-    std::sort(tabOrder.begin(), tabOrder.end(),
-              [](const auto *a, const auto *b) { return a->TabOrder < b->TabOrder; });
     std::vector<QWidget *> chain;
-    for (const TControlDef *control : tabOrder) {
+    for (const TControlDef *control : ControlsInTabOrder(definition)) {
+        if (control->TabOrder < 0)
+            break;
         if (auto *widget = findChild<QWidget *>(FromFieldText(control->Name)))
             chain.push_back(widget);
     }

@@ -586,6 +586,17 @@ TEST(StoredDefinition, TabOrderRunsThroughTheSixControls)
                                               "btnCalcBytes", "edtTUVO"}));
 }
 
+TEST(StoredDefinition, WindowLayersVisitTheTabStopsFirstThenTheRestInStoredOrder)
+{
+    std::vector<std::string_view> order;
+    for (const TControlDef *control : tuvo::ControlsInTabOrder(tuvo::FormDefinition()))
+        order.push_back(control->Name);
+    EXPECT_EQ(order,
+              (std::vector<std::string_view> {"edtA1", "edtA2", "chkbxHex", "btnCalcTUVO",
+                                              "btnCalcBytes", "edtTUVO", "Label1", "Label2",
+                                              "Label3", "Label4", "XPManifest1"}));
+}
+
 TEST(StoredDefinition, FormProperties)
 {
     const tuvo::TFormDef &form = tuvo::FormDefinition();
