@@ -43,6 +43,7 @@ TApplication::~TApplication() = default;
 void TApplication::Initialize()
 {
     // No title and no display name: Qt would append a display name to every window caption.
+    // The form, having no icon of its own, shows the application's.
     QApplication::setWindowIcon(MainIcon());
     // Wayland joins a window to its desktop entry (menu item, icon) by this name; X11 does it by
     // the window class, which is the executable's name.

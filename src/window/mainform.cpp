@@ -95,9 +95,6 @@ std::unique_ptr<TMainForm> CreateMainForm()
                                             [caption](QWidget &owner, const std::string &text) {
                                                 ShowErrorBox(owner, caption, FromFieldText(text));
                                             });
-    // The application's icon where it has one, rather than building the same pixmaps twice.
-    form->setWindowIcon(QApplication::windowIcon().isNull() ? MainIcon()
-                                                            : QApplication::windowIcon());
     return form;
 }
 

@@ -93,6 +93,7 @@ void Type(const QString &text);
     {                                                                                              \
         tuvo::test::UseHeadlessDisplay();                                                          \
         QApplication app(argc, argv);                                                              \
+        QApplication::setWindowIcon(tuvo::MainIcon()); /* as the application object does */        \
         Suite suite;                                                                               \
         return QTest::qExec(&suite, argc, argv);                                                   \
     }
