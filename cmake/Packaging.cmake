@@ -1,45 +1,5 @@
-# The build as shipped: link-time optimisation where the compiler has it, no debug output, and
-# on Linux the installed layout a desktop expects plus a Debian package made from it.
-# Included at the end of the top-level CMakeLists.txt, when every target exists.
-
-# Every target defined in DIR and below it.
-function(tuvo_collect_targets out dir)
-    get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
-    get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
-    foreach(subdir IN LISTS subdirs)
-        tuvo_collect_targets(sub_targets "${subdir}")
-        list(APPEND targets ${sub_targets})
-    endforeach()
-    set(${out} ${targets} PARENT_SCOPE)
-endfunction()
-
-# The release preset asks for LTO on every target. A compiler without it would fail at
-# generation, so fall back to a plain optimised build instead.
-if(CMAKE_INTERPROCEDURAL_OPTIMIZATION)
-    include(CheckIPOSupported)
-    check_ipo_supported(RESULT tuvo_ipo_supported OUTPUT tuvo_ipo_output LANGUAGES CXX)
-    if(NOT tuvo_ipo_supported)
-        message(STATUS "No link-time optimisation with this compiler: ${tuvo_ipo_output}")
-        tuvo_collect_targets(tuvo_targets "${PROJECT_SOURCE_DIR}")
-        foreach(target IN LISTS tuvo_targets)
-            get_target_property(type ${target} TYPE)
-            if(NOT type STREQUAL "INTERFACE_LIBRARY" AND NOT type STREQUAL "UTILITY")
-                set_property(TARGET ${target} PROPERTY INTERPROCEDURAL_OPTIMIZATION OFF)
-            endif()
-        endforeach()
-    endif()
-endif()
-
-# A user of the shipped program never sees qDebug() output; NDEBUG comes with CMake's release
-# flags already.
-if(TUVO_BUILD_QT)
-    foreach(target IN ITEMS window TUVOCalc)
-        if(TARGET ${target})
-            target_compile_definitions(${target} PRIVATE
-                $<$<CONFIG:Release,MinSizeRel>:QT_NO_DEBUG_OUTPUT>)
-        endif()
-    endforeach()
-endif()
+# On Linux, the installed layout a desktop expects, and a Debian package made from it. Included
+# at the end of the top-level CMakeLists.txt, when every target exists.
 
 if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux" OR NOT TUVO_BUILD_QT OR NOT TARGET TUVOCalc)
     return()
