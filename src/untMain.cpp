@@ -125,8 +125,8 @@ constexpr TFormDef kForm = {
     .Color = TColor::clBtnFace,
     .Font = {.Name = "MS Sans Serif", .Height = -11, .Charset = 1, .Color = TColor::clWindowText},
     .Position = TPosition::poMainFormCenter,
-    .PixelsPerInch = 96,
-    .TextHeight = 13,
+    .PixelsPerInch = kDesignPixelsPerInch,
+    .TextHeight = kDesignTextHeight,
     .KeyPreview = false,
     .Controls = kControls,
 };

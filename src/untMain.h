@@ -107,6 +107,11 @@ enum class TControlClass { TLabel, TEdit, TButton, TCheckBox, TXPManifest };
 // System colours stay symbolic so that each window system maps them to its own theme.
 enum class TColor { clBtnFace, clWindowText, clGray };
 
+// The screen the definition was drawn on, and the height of its font's characters there: the
+// scaling rule measures every other screen against these two.
+inline constexpr int kDesignPixelsPerInch = 96;
+inline constexpr int kDesignTextHeight = 13;
+
 enum class TBorderStyle { bsSingle };
 enum class TPosition { poMainFormCenter };
 
@@ -160,8 +165,8 @@ struct TFormDef
     TColor Color = TColor::clBtnFace;
     TFontDef Font {};
     TPosition Position = TPosition::poMainFormCenter;
-    int PixelsPerInch = 96;
-    int TextHeight = 13;
+    int PixelsPerInch = kDesignPixelsPerInch;
+    int TextHeight = kDesignTextHeight;
     bool KeyPreview = false;
     std::span<const TControlDef> Controls {};
 };
