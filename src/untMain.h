@@ -149,6 +149,8 @@ struct TControlDef
     TColor FontColor = TColor::clWindowText; // used when ParentFont is off
     bool Checked = false;
     std::string_view FocusControl {}; // a label's edit, for assistive technology
+    // What the control does, in words for assistive technology; empty where the caption says it.
+    std::string_view Description {};
 };
 
 struct TFormDef

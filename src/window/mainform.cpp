@@ -193,6 +193,13 @@ void TMainForm::Realise(const TControlDef &control)
         return;
     }
     widget->setObjectName(name);
+    if (!control.Description.empty()) {
+        // Told to assistive technology, and shown on hovering: "= >" alone does not say what
+        // it calculates.
+        const QString description = FromFieldText(control.Description);
+        widget->setAccessibleDescription(description);
+        widget->setToolTip(description);
+    }
     if (!control.ParentFont) {
         QPalette palette = widget->palette();
         palette.setColor(QPalette::WindowText, ColorOf(control.FontColor, palette));

@@ -474,6 +474,7 @@ struct ControlRow
     int tabOrder;
     TNotifyEvent onClick;
     TKeyEvent onKeyDown;
+    std::string_view description;
 };
 
 class StoredControl : public testing::TestWithParam<ControlRow>
@@ -495,6 +496,7 @@ TEST_P(StoredControl, IsAsDefined)
     EXPECT_EQ(control->TabOrder, row.tabOrder);
     EXPECT_TRUE(control->OnClick == row.onClick);
     EXPECT_TRUE(control->OnKeyDown == row.onKeyDown);
+    EXPECT_EQ(control->Description, row.description);
     EXPECT_FALSE(control->Checked);
     EXPECT_EQ(control->Visible, row.cls != TControlClass::TXPManifest);
     EXPECT_EQ(control->AutoSize, row.cls == TControlClass::TLabel);
@@ -504,25 +506,29 @@ TEST_P(StoredControl, IsAsDefined)
 
 INSTANTIATE_TEST_SUITE_P(
     Definition, StoredControl,
-    testing::Values(
-        ControlRow {"Label1", TControlClass::TLabel, 8, 16, 13, 13, "A1", 0, -1, nullptr, nullptr},
-        ControlRow {"Label2", TControlClass::TLabel, 8, 40, 13, 13, "A2", 0, -1, nullptr, nullptr},
-        ControlRow {"Label3", TControlClass::TLabel, 176, 16, 29, 13, "TUVO", 0, -1, nullptr,
-                    nullptr},
-        ControlRow {"edtA1", TControlClass::TEdit, 24, 16, 25, 21, "248", 3, 0, nullptr,
-                    &TfrmMain::edtA1KeyDown},
-        ControlRow {"edtA2", TControlClass::TEdit, 24, 40, 25, 21, "23", 3, 1, nullptr,
-                    &TfrmMain::edtA1KeyDown},
-        ControlRow {"chkbxHex", TControlClass::TCheckBox, 56, 16, 41, 17, "HEX", 0, 2,
-                    &TfrmMain::chkbxHexClick, nullptr},
-        ControlRow {"btnCalcTUVO", TControlClass::TButton, 104, 16, 65, 25, "= >", 0, 3,
-                    &TfrmMain::btnCalcTUVOClick, nullptr},
-        ControlRow {"btnCalcBytes", TControlClass::TButton, 104, 40, 65, 25, "< =", 0, 4,
-                    &TfrmMain::btnCalcBytesClick, nullptr},
-        ControlRow {"edtTUVO", TControlClass::TEdit, 176, 32, 33, 21, "601", 4, 5, nullptr,
-                    &TfrmMain::edtTUVOKeyDown},
-        ControlRow {"XPManifest1", TControlClass::TXPManifest, 0, 0, 0, 0, "", 0, -1, nullptr,
-                    nullptr}),
+    testing::Values(ControlRow {"Label1", TControlClass::TLabel, 8, 16, 13, 13, "A1", 0, -1,
+                                nullptr, nullptr, ""},
+                    ControlRow {"Label2", TControlClass::TLabel, 8, 40, 13, 13, "A2", 0, -1,
+                                nullptr, nullptr, ""},
+                    ControlRow {"Label3", TControlClass::TLabel, 176, 16, 29, 13, "TUVO", 0, -1,
+                                nullptr, nullptr, ""},
+                    ControlRow {"edtA1", TControlClass::TEdit, 24, 16, 25, 21, "248", 3, 0, nullptr,
+                                &TfrmMain::edtA1KeyDown, ""},
+                    ControlRow {"edtA2", TControlClass::TEdit, 24, 40, 25, 21, "23", 3, 1, nullptr,
+                                &TfrmMain::edtA1KeyDown, ""},
+                    ControlRow {"chkbxHex", TControlClass::TCheckBox, 56, 16, 41, 17, "HEX", 0, 2,
+                                &TfrmMain::chkbxHexClick, nullptr,
+                                "Switches A1 and A2 between decimal and hexadecimal"},
+                    ControlRow {"btnCalcTUVO", TControlClass::TButton, 104, 16, 65, 25, "= >", 0, 3,
+                                &TfrmMain::btnCalcTUVOClick, nullptr,
+                                "Calculates the TUVO value from A1 and A2"},
+                    ControlRow {"btnCalcBytes", TControlClass::TButton, 104, 40, 65, 25, "< =", 0,
+                                4, &TfrmMain::btnCalcBytesClick, nullptr,
+                                "Calculates A1 and A2 from the TUVO value"},
+                    ControlRow {"edtTUVO", TControlClass::TEdit, 176, 32, 33, 21, "601", 4, 5,
+                                nullptr, &TfrmMain::edtTUVOKeyDown, ""},
+                    ControlRow {"XPManifest1", TControlClass::TXPManifest, 0, 0, 0, 0, "", 0, -1,
+                                nullptr, nullptr, ""}),
     RowName<ControlRow>);
 
 TEST(StoredDefinition, WebAddressLabelHasItsOwnGreyFont)
@@ -541,6 +547,7 @@ TEST(StoredDefinition, WebAddressLabelHasItsOwnGreyFont)
     EXPECT_FALSE(label->ParentFont);
     EXPECT_EQ(label->FontColor, TColor::clGray);
     EXPECT_TRUE(label->FocusControl.empty());
+    EXPECT_TRUE(label->Description.empty());
 }
 
 TEST(StoredDefinition, OnlyTheWebAddressHasItsOwnFont)

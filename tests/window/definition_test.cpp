@@ -128,6 +128,8 @@ private slots:
         } else {
             QCOMPARE(text, QColor(128, 128, 128));
         }
+        QCOMPARE(widget->accessibleDescription(), Q(control->Description));
+        QCOMPARE(widget->toolTip(), Q(control->Description));
         if (auto *label = qobject_cast<QLabel *>(widget)) {
             QCOMPARE(label->textFormat(), Qt::PlainText);
             QVERIFY(!label->openExternalLinks());
