@@ -464,6 +464,15 @@ std::string LowerCase(std::string text)
     return text;
 }
 
+// Joins by appending: `"literal" + std::string&&` inserts at the front, where GCC 12 at -O3
+// warns of a memcpy overlap (-Wrestrict) that cannot happen.
+std::string Joined(std::string_view head, std::string_view tail)
+{
+    std::string text(head);
+    text += tail;
+    return text;
+}
+
 class RoundTrip : public testing::Test
 {
 protected:
@@ -516,15 +525,15 @@ TEST_F(RoundTrip, PrefixedHexTextReadsBack)
         const std::string hex = NumberToHex(n, 1);
         for (const char *prefix : {"$", "x", "X", "0x", "0X"}) {
             ASSERT_EQ(TextToNumber(prefix + hex), n) << prefix << hex;
-            ASSERT_EQ(TextToNumber(prefix + LowerCase(hex)), n) << prefix << hex;
+            ASSERT_EQ(TextToNumber(Joined(prefix, LowerCase(hex))), n) << prefix << hex;
         }
-        ASSERT_EQ(TextToNumber("$" + NumberToHex(n, 8)), n) << hex;
-        ASSERT_EQ(TextToNumber("$0000" + NumberToHex(n, 8)), n) << hex;
+        ASSERT_EQ(TextToNumber(Joined("$", NumberToHex(n, 8))), n) << hex;
+        ASSERT_EQ(TextToNumber(Joined("$0000", NumberToHex(n, 8))), n) << hex;
         const auto negated = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(n));
         ASSERT_EQ(TextToNumber(" -$" + hex), negated) << hex;
 
         // A ninth significant digit does not fit.
-        const std::string tooLong = "$1" + NumberToHex(n, 8);
+        const std::string tooLong = Joined("$1", NumberToHex(n, 8));
         ExpectConvertError([&] { return TextToNumber(tooLong); }, NotAnInteger(tooLong));
     }
 }
