@@ -3,71 +3,12 @@
 #include "appcore.h"
 #include "controlid.h"
 
-#include <commctrl.h>
-
 #include <algorithm>
 #include <stdexcept>
 
 namespace tuvo::win32 {
 
-class TWinForm::TWinControl : public TObject
-{
-public:
-    TWinControl(TWinForm &form, const TControlDef &def, HWND hwnd)
-        : form_(form)
-        , def_(def)
-        , hwnd_(hwnd)
-    { }
-
-    TWinForm &Form() const { return form_; }
-    const TControlDef &Def() const { return def_; }
-    HWND Handle() const { return hwnd_; }
-
-private:
-    TWinForm &form_;
-    const TControlDef &def_;
-    HWND hwnd_;
-};
-
 namespace {
-
-class TWinEdit final : public TWinForm::TWinControl, public IEdit
-{
-public:
-    using TWinControl::TWinControl;
-
-    std::string Text() const override
-    {
-        std::string text(static_cast<std::size_t>(GetWindowTextLengthA(Handle())) + 1, '\0');
-        text.resize(static_cast<std::size_t>(
-            GetWindowTextA(Handle(), text.data(), static_cast<int>(text.size()))));
-        return text;
-    }
-
-    void SetText(std::string_view text) override
-    {
-        SetWindowTextA(Handle(), std::string(text).c_str());
-    }
-
-    // The edit control's own limit refuses typing and pastes beyond it (a paste takes what
-    // fits) and never cuts text that is already there or set by SetText. A limit of 0 is the
-    // control's largest, as MaxLength 0 means none.
-    void SetMaxLength(int maxLength) override
-    {
-        SendMessageA(Handle(), EM_SETLIMITTEXT, static_cast<WPARAM>(std::max(maxLength, 0)), 0);
-    }
-};
-
-class TWinCheckBox final : public TWinForm::TWinControl, public ICheckBox
-{
-public:
-    using TWinControl::TWinControl;
-
-    bool Checked() const override
-    {
-        return SendMessageA(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED;
-    }
-};
 
 COLORREF ColorOf(TColor color)
 {
@@ -82,54 +23,7 @@ COLORREF ColorOf(TColor color)
     return GetSysColor(COLOR_WINDOWTEXT);
 }
 
-HFONT CreateFormFont(const TFontDef &font, int height)
-{
-    return CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                       static_cast<DWORD>(font.Charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                       DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                       std::string(font.Name).c_str());
-}
-
-// What the text needs in that font: the width of the caption and the font's height.
-SIZE TextExtent(HFONT font, std::string_view text)
-{
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, font);
-    SIZE size {};
-    GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
-    TEXTMETRICA metrics {};
-    GetTextMetricsA(dc, &metrics);
-    size.cy = metrics.tmHeight;
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    return size;
-}
-
-TShiftState ShiftState(UINT message, LPARAM lParam)
-{
-    TShiftState shift;
-    if (GetKeyState(VK_SHIFT) < 0)
-        shift.Include(TShiftStateItem::ssShift);
-    if (GetKeyState(VK_CONTROL) < 0)
-        shift.Include(TShiftStateItem::ssCtrl);
-    // Bit 29: the context code, set while Alt is held.
-    if (GetKeyState(VK_MENU) < 0 || (message == WM_SYSKEYDOWN && (lParam & (1 << 29)) != 0))
-        shift.Include(TShiftStateItem::ssAlt);
-    return shift;
-}
-
 } // namespace
-
-TScale ScaleFor(const TFormDef &form, int pixelsPerInch)
-{
-    if (pixelsPerInch == form.PixelsPerInch || pixelsPerInch <= 0)
-        return {.FontHeight = form.Font.Height, .Numerator = 1, .Denominator = 1};
-    const int height = MulDiv(form.Font.Height, pixelsPerInch, form.PixelsPerInch);
-    HFONT font = CreateFormFont(form.Font, height);
-    const int textHeight = TextExtent(font, "0").cy;
-    DeleteObject(font);
-    return {.FontHeight = height, .Numerator = textHeight, .Denominator = form.TextHeight};
-}
 
 TWinForm::TWinForm(const TFormDef &form, HWND owner, HICON bigIcon, HICON smallIcon,
                    TCallbacks callbacks)
@@ -249,26 +143,20 @@ void TWinForm::CreateControls()
             throw std::runtime_error("cannot create control " + std::string(def.Name));
         SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
 
+        IControlEvents &events = *this;
         std::unique_ptr<TWinControl> control;
         switch (def.Class) {
-        case TControlClass::TEdit: {
-            auto edit = std::make_unique<TWinEdit>(*this, def, hwnd);
-            if (def.MaxLength > 0)
-                edit->SetMaxLength(def.MaxLength);
-            SetWindowSubclass(hwnd, EditProc, 0, reinterpret_cast<DWORD_PTR>(edit.get()));
-            control = std::move(edit);
+        case TControlClass::TEdit:
+            control = std::make_unique<TWinEdit>(events, def, hwnd);
             break;
-        }
         case TControlClass::TButton:
-            control = std::make_unique<TWinControl>(*this, def, hwnd);
-            SetWindowSubclass(hwnd, ButtonProc, 0, 0);
+            control = std::make_unique<TWinButton>(events, def, hwnd);
             break;
         case TControlClass::TCheckBox:
-            SendMessageA(hwnd, BM_SETCHECK, def.Checked ? BST_CHECKED : BST_UNCHECKED, 0);
-            control = std::make_unique<TWinCheckBox>(*this, def, hwnd);
+            control = std::make_unique<TWinCheckBox>(events, def, hwnd);
             break;
         default:
-            control = std::make_unique<TWinControl>(*this, def, hwnd);
+            control = std::make_unique<TWinControl>(events, def, hwnd);
             break;
         }
         controls_[row] = std::move(control);
@@ -303,7 +191,7 @@ void TWinForm::Show(int showCommand)
         SendMessageA(hwnd_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(first), TRUE);
 }
 
-TWinForm::TWinControl *TWinForm::ControlOf(HWND hwnd) const
+TWinControl *TWinForm::ControlOf(HWND hwnd) const
 {
     const auto it = std::find_if(controls_.begin(), controls_.end(), [hwnd](const auto &control) {
         return control && control->Handle() == hwnd;
@@ -385,64 +273,14 @@ LRESULT CALLBACK TWinForm::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LP
     return DefDlgProcA(hwnd, message, wParam, lParam);
 }
 
-// The focused button shows the default frame however it got the focus. The dialog manager
-// moves the frame only on keyboard navigation, not when a click focuses a button.
-LRESULT CALLBACK TWinForm::ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                      UINT_PTR id, DWORD_PTR /*data*/)
+void TWinForm::KeyDown(TWinControl &control, TWord &key, TShiftState shift)
 {
-    switch (message) {
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS: {
-        const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
-        SendMessageA(hwnd, BM_SETSTYLE, message == WM_SETFOCUS ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON,
-                     TRUE);
-        return result;
-    }
-    case WM_NCDESTROY:
-        RemoveWindowSubclass(hwnd, ButtonProc, id);
-        break;
-    default:
-        break;
-    }
-    return DefSubclassProc(hwnd, message, wParam, lParam);
-}
-
-LRESULT CALLBACK TWinForm::EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                    UINT_PTR id, DWORD_PTR data)
-{
-    auto &control = *reinterpret_cast<TWinControl *>(data);
-    switch (message) {
-    case WM_GETDLGCODE: {
-        LRESULT code = DefSubclassProc(hwnd, message, wParam, lParam);
-        // Ask for Enter, or the dialog manager takes it before the edit sees its key-down.
-        const auto *msg = reinterpret_cast<const MSG *>(lParam);
-        if (msg != nullptr && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN)
-            code |= DLGC_WANTALLKEYS;
-        return code;
-    }
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: {
-        const TKeyEvent onKeyDown = control.Def().OnKeyDown;
-        if (onKeyDown == nullptr)
-            break;
-        TWinForm &form = control.Form();
-        TWord key = static_cast<TWord>(wParam);
-        const TShiftState shift = ShiftState(message, lParam);
-        form.Run([&form, onKeyDown, &control, &key, shift] {
-            ((*form.frmMain_).*onKeyDown)(&control, key, shift);
-        });
-        // Then the key goes on to the edit's own handling, unless the handler took it.
-        if (key == 0)
-            return 0;
-        return DefSubclassProc(hwnd, message, key, lParam);
-    }
-    case WM_NCDESTROY:
-        RemoveWindowSubclass(hwnd, EditProc, id);
-        break;
-    default:
-        break;
-    }
-    return DefSubclassProc(hwnd, message, wParam, lParam);
+    const TKeyEvent onKeyDown = control.Def().OnKeyDown;
+    if (onKeyDown == nullptr)
+        return;
+    Run([this, onKeyDown, &control, &key, shift] {
+        ((*frmMain_).*onKeyDown)(&control, key, shift);
+    });
 }
 
 } // namespace tuvo::win32

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "untMain.h"
+#include "win32controls.h"
+#include "win32metrics.h"
 
 #include <windows.h>
 
@@ -12,24 +14,9 @@
 
 namespace tuvo::win32 {
 
-// The factor between the definition's pixels and the screen's: none at the definition's pixels
-// per inch; otherwise the font height follows the pixels per inch and every position and size
-// follows the new text height over the definition's.
-struct TScale
-{
-    int FontHeight = 0;
-    int Numerator = 1;
-    int Denominator = 1;
-
-    int operator()(int pixels) const { return MulDiv(pixels, Numerator, Denominator); }
-};
-
-// Measures the definition's font at the given pixels per inch.
-TScale ScaleFor(const TFormDef &form, int pixelsPerInch);
-
 // The main form realised from its stored definition as a window run by the system's dialog
 // manager, with one child window per control and the handlers of TfrmMain bound to them.
-class TWinForm
+class TWinForm final : private IControlEvents
 {
 public:
     struct TCallbacks
@@ -43,7 +30,7 @@ public:
              TCallbacks callbacks);
     TWinForm(const TWinForm &) = delete;
     TWinForm &operator=(const TWinForm &) = delete;
-    ~TWinForm();
+    ~TWinForm() override;
 
     HWND Handle() const { return hwnd_; }
 
@@ -52,17 +39,12 @@ public:
     void Show(int showCommand);
     bool Shown() const { return shown_; }
 
-    class TWinControl;
-
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                     UINT_PTR id, DWORD_PTR data);
-    static LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                       UINT_PTR id, DWORD_PTR data);
     bool Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result);
     void CreateControls();
     void Run(const std::function<void()> &handler);
+    void KeyDown(TWinControl &control, TWord &key, TShiftState shift) override;
     TWinControl *ControlOf(HWND hwnd) const;
 
     const TFormDef &form_;
