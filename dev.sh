@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a Debian or Ubuntu machine for TUVO Calc and builds it.
-#   ./dev.sh run    install what is missing, build, start TUVO Calc
-#   ./dev.sh test   install what is missing, build, run every test
+#   ./dev.sh run    install what building needs, build, start TUVO Calc
+#   ./dev.sh test   install everything the tests need, build, run every test stage
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$PWD
@@ -9,10 +9,11 @@ root=$PWD
 usage() { echo "usage: $0 run|test" >&2; exit 2; }
 [ $# -eq 1 ] || usage
 
-# Every package a build or a test needs is listed in scripts/deps/*.txt, one per line.
+# The packages are listed in scripts/deps/*.txt, one per line: build*.txt is what building and
+# running the program needs, every other list is for the tests (scripts/deps/README.md).
 install_missing() {
     local -a wanted missing=()
-    mapfile -t wanted < <(cat scripts/deps/*.txt | sed -e 's/#.*//' -e 's/[[:space:]]//g' | sed '/^$/d' | sort -u)
+    mapfile -t wanted < <(cat "$@" | sed -e 's/#.*//' -e 's/[[:space:]]//g' | sed '/^$/d' | sort -u)
     local pkg
     for pkg in "${wanted[@]}"; do
         dpkg-query -W -f='${db:Status-Status}\n' "$pkg" 2>/dev/null | grep -qx installed \
@@ -27,27 +28,32 @@ install_missing() {
         "${missing[@]}"
 }
 
-build() {
-    cmake --preset "$1" >/dev/null
-    cmake --build --preset "$1"
-}
-
 case "$1" in
 run)
-    install_missing
-    build debug
-    exec "$root/build/debug/TUVOCalc"
+    install_missing scripts/deps/build*.txt
+    cmake --preset app >/dev/null
+    cmake --build --preset app
+    exec "$root/build/app/TUVOCalc"
     ;;
 test)
-    install_missing
-    # Each stage is a script of its own; the first failure stops the run.
+    install_missing scripts/deps/*.txt
+    # Every stage runs, so one failure does not hide another; the summary names the failed ones.
     passed=0
+    failed=()
     for stage in scripts/test.d/*.sh; do
-        echo "=== ${stage##*/}"
-        bash "$stage"
-        passed=$((passed + 1))
+        name=${stage##*/}
+        echo "=== $name"
+        start=$SECONDS
+        if bash "$stage"; then
+            passed=$((passed + 1))
+            echo "=== $name passed ($((SECONDS - start)) s)"
+        else
+            failed+=("${name%.sh}")
+            echo "=== $name FAILED ($((SECONDS - start)) s)"
+        fi
     done
-    echo "stages: $passed passed, 0 failed"
+    echo "stages: $passed passed, ${#failed[@]} failed${failed:+ (${failed[*]})}"
+    [ ${#failed[@]} -eq 0 ]
     ;;
 *)
     usage
