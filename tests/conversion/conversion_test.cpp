@@ -81,17 +81,18 @@ TEST_P(Decode, GivesTheValueOfThePair)
     EXPECT_EQ(BytesToTUVO(row.a1, row.a2), row.value);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Codec, Decode,
-    testing::Values(
-        DecodeRow {"Zero", 0, 0, 0}, DecodeRow {"SingleByteIgnoresA2", 247, 5, 247},
-        DecodeRow {"SingleByteIgnoresFullA2", 12, 255, 12}, DecodeRow {"FirstTwoByte", 248, 0, 248},
-        DecodeRow {"EndOfFirstBlock", 248, 255, 503}, DecodeRow {"StartOfSecondBlock", 249, 0, 504},
-        DecodeRow {"Example601", 249, 97, 601}, DecodeRow {"DefaultFields271", 248, 23, 271},
-        DecodeRow {"StartOfLastBlock", 255, 0, 2040}, DecodeRow {"Largest", 255, 255, 2295},
-        DecodeRow {"A1CutFrom300", static_cast<std::uint8_t>(300), 0, 44},
-        DecodeRow {"A1CutFromMinusOne", static_cast<std::uint8_t>(-1), 0, 2040}),
-    RowName<DecodeRow>);
+INSTANTIATE_TEST_SUITE_P(Codec, Decode,
+                         testing::Values(DecodeRow {"Zero", 0, 0, 0},
+                                         DecodeRow {"SingleByteIgnoresA2", 247, 5, 247},
+                                         DecodeRow {"SingleByteIgnoresFullA2", 12, 255, 12},
+                                         DecodeRow {"FirstTwoByte", 248, 0, 248},
+                                         DecodeRow {"EndOfFirstBlock", 248, 255, 503},
+                                         DecodeRow {"StartOfSecondBlock", 249, 0, 504},
+                                         DecodeRow {"Example601", 249, 97, 601},
+                                         DecodeRow {"DefaultFields271", 248, 23, 271},
+                                         DecodeRow {"StartOfLastBlock", 255, 0, 2040},
+                                         DecodeRow {"Largest", 255, 255, 2295}),
+                         RowName<DecodeRow>);
 
 struct EncodeRow
 {
@@ -121,9 +122,11 @@ INSTANTIATE_TEST_SUITE_P(
         EncodeRow {"EndOfSecondBlock", 759, 249, 255}, EncodeRow {"Largest", 2295, 255, 255},
         // Above 2295 A1 keeps only its low 8 bits.
         EncodeRow {"FirstAboveRangeWraps", 2296, 0, 0}, EncodeRow {"AboveRange2304", 2304, 0, 8},
-        EncodeRow {"AboveRange9999", 9999, 30, 23}, EncodeRow {"Largest16Bit", 65535, 247, 7},
-        EncodeRow {"ValueCutFrom66137", static_cast<std::uint16_t>(66137), 249, 97},
-        EncodeRow {"ValueCutFromMinusOne", static_cast<std::uint16_t>(-1), 247, 7}),
+        EncodeRow {"EndOfFirstBlockAboveRange", 2551, 0, 255},
+        EncodeRow {"SecondBlockAboveRange", 2552, 1, 0}, EncodeRow {"AboveRange9999", 9999, 30, 23},
+        EncodeRow {"EndOfLastButOneBlock", 65527, 246, 255},
+        EncodeRow {"LastBlockAboveRange", 65528, 247, 0},
+        EncodeRow {"Largest16Bit", 65535, 247, 7}),
     RowName<EncodeRow>);
 
 TEST(CodecDomain, EveryValueRoundTrips)
@@ -153,13 +156,20 @@ TEST(CodecDomain, EveryPairComesBackInItsOneForm)
     }
 }
 
-TEST(CodecDomain, ValuesAboveTheRangeKeepTheLow8BitsOfA1)
+// Above the range the pairs go on counting where 2295 = (255, 255) stopped, A1 wrapped to 0: each
+// value's pair is the one after its predecessor's, from (0, 0) at 2296 to (247, 7) at 65535.
+TEST(CodecDomain, ValuesAboveTheRangeCountOnWithA1Wrapped)
 {
+    unsigned a1 = 0;
+    unsigned a2 = 0;
     for (unsigned value = 2296; value <= 65535; ++value) {
-        const unsigned d = value - 248;
         const std::uint16_t pair = TUVOToBytes(static_cast<std::uint16_t>(value));
-        ASSERT_EQ(A1Of(pair), (248 + d / 256) % 256) << value;
-        ASSERT_EQ(A2Of(pair), d % 256) << value;
+        ASSERT_EQ(A1Of(pair), a1) << value;
+        ASSERT_EQ(A2Of(pair), a2) << value;
+        if (++a2 == 256) {
+            a2 = 0;
+            ++a1;
+        }
     }
 }
 
@@ -206,12 +216,11 @@ INSTANTIATE_TEST_SUITE_P(
         NumberRow {"Dollar", "$259", 601}, NumberRow {"LowerX", "x259", 601},
         NumberRow {"UpperX", "X259", 601}, NumberRow {"ZeroLowerX", "0x259", 601},
         NumberRow {"ZeroUpperX", "0X259", 601}, NumberRow {"LowerCaseDigits", "$f9", 249},
-        NumberRow {"MixedCaseDigits", "0xDeadBeef", static_cast<std::int32_t>(0xDEADBEEFu)},
-        NumberRow {"DollarZero", "$0", 0}, NumberRow {"ZeroXZero", "0x0", 0},
-        NumberRow {"LeadingBlanks", "  $10", 16}, NumberRow {"BlanksSignPrefix", "  -0x10", -16},
-        NumberRow {"PlusSign", "+$1", 1}, NumberRow {"MinusSign", "-$1", -1},
-        NumberRow {"MinusLowerX", "-x10", -16}, NumberRow {"MinusZero", "-$0", 0},
-        NumberRow {"LargestPositive", "$7FFFFFFF", kMax},
+        NumberRow {"MixedCaseDigits", "0xDeadBeef", -559038737}, NumberRow {"DollarZero", "$0", 0},
+        NumberRow {"ZeroXZero", "0x0", 0}, NumberRow {"LeadingBlanks", "  $10", 16},
+        NumberRow {"BlanksSignPrefix", "  -0x10", -16}, NumberRow {"PlusSign", "+$1", 1},
+        NumberRow {"MinusSign", "-$1", -1}, NumberRow {"MinusLowerX", "-x10", -16},
+        NumberRow {"MinusZero", "-$0", 0}, NumberRow {"LargestPositive", "$7FFFFFFF", kMax},
         NumberRow {"SignBitIsSigned", "$80000000", kMin},
         NumberRow {"NegatedMinimumStaysMinimum", "-$80000000", kMin},
         NumberRow {"AllOnesIsMinusOne", "$FFFFFFFF", -1},
@@ -311,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
         NumberRow {"DecimalLooking", "248", 584}, NumberRow {"AllLowerLetters", "abcdef", 0xABCDEF},
         NumberRow {"AllUpperLetters", "ABCDEF", 0xABCDEF},
         NumberRow {"AllDigits", "01234567", 0x01234567},
-        NumberRow {"MixedCase", "DeadBeef", static_cast<std::int32_t>(0xDEADBEEFu)},
+        NumberRow {"MixedCase", "DeadBeef", -559038737},
         NumberRow {"ManyLeadingZeros", "0000000000000001", 1},
         NumberRow {"LargestPositive", "7FFFFFFF", kMax}, NumberRow {"SignBit", "80000000", kMin},
         NumberRow {"AllOnesIsMinusOne", "FFFFFFFF", -1},
@@ -319,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
         NumberRow {"NinthDigitPushesOut", "100000000", 0},
         NumberRow {"NineDigits", "123456789", 0x23456789}, NumberRow {"NineOnes", "FFFFFFFFF", -1},
         NumberRow {"OneThenEightOnes", "1FFFFFFFF", -1},
-        NumberRow {"SixteenDigits", "0123456789ABCDEF", static_cast<std::int32_t>(0x89ABCDEFu)}),
+        NumberRow {"SixteenDigits", "0123456789ABCDEF", -1985229329}),
     RowName<NumberRow>);
 
 class HexToNumberRejects : public testing::TestWithParam<TextRow>
@@ -529,7 +538,8 @@ TEST_F(RoundTrip, PrefixedHexTextReadsBack)
         }
         ASSERT_EQ(TextToNumber(Joined("$", NumberToHex(n, 8))), n) << hex;
         ASSERT_EQ(TextToNumber(Joined("$0000", NumberToHex(n, 8))), n) << hex;
-        const auto negated = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(n));
+        // A sign negates what the digits read; the smallest number is its own negation.
+        const std::int32_t negated = n == kMin ? kMin : -n;
         ASSERT_EQ(TextToNumber(" -$" + hex), negated) << hex;
 
         // A ninth significant digit does not fit.

@@ -163,17 +163,13 @@ TEST(CallHandler, KeepsTheWholeMessagePastANul)
                           "2' is not a valid integer value."sv));
 }
 
+// Nothing leaves it, whatever the handler throws: the compiler holds it to that.
+static_assert(noexcept(tuvo::CallHandler([] { throw 1; }, [](const std::string &) {})));
+
 TEST(CallHandler, ReportsOtherExceptionsInsteadOfLettingThemOut)
 {
     EXPECT_EQ(Reported([] { throw std::runtime_error("broken"); }), "broken.");
-    const auto unknown = Reported([] { throw 42; });
-    ASSERT_TRUE(unknown.has_value());
-    EXPECT_FALSE(unknown->empty());
-}
-
-TEST(CallHandler, IsNoexcept)
-{
-    EXPECT_TRUE(noexcept(tuvo::CallHandler([] { throw 1; }, [](const std::string &) {})));
+    EXPECT_EQ(Reported([] { throw 42; }), "Unknown error.");
 }
 
 // A failing calculation reaches the report, and no field was written.
