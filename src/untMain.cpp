@@ -10,8 +10,13 @@ namespace tuvo {
 
 namespace {
 
-constexpr int kDecimalByteLength = 3;
-constexpr int kHexByteLength = 2;
+// The fields' MaxLength: a byte takes three decimal digits or two hex digits, the value four.
+constexpr int kByteFieldMaxLength = 3;
+constexpr int kHexByteFieldMaxLength = 2;
+constexpr int kValueFieldMaxLength = 4;
+
+// How many digits NumberToHex writes for a byte, "00" to "FF".
+constexpr int kHexDigitsPerByte = 2;
 
 constexpr std::array<TControlDef, 11> kControls = {{
     {.Name = "Label1",
@@ -58,7 +63,7 @@ constexpr std::array<TControlDef, 11> kControls = {{
      .Width = 25,
      .Height = 21,
      .Text = "248",
-     .MaxLength = kDecimalByteLength,
+     .MaxLength = kByteFieldMaxLength,
      .TabOrder = 0,
      .OnKeyDown = &TfrmMain::edtA1KeyDown},
     {.Name = "edtA2",
@@ -68,7 +73,7 @@ constexpr std::array<TControlDef, 11> kControls = {{
      .Width = 25,
      .Height = 21,
      .Text = "23",
-     .MaxLength = kDecimalByteLength,
+     .MaxLength = kByteFieldMaxLength,
      .TabOrder = 1,
      .OnKeyDown = &TfrmMain::edtA1KeyDown},
     {.Name = "chkbxHex",
@@ -108,7 +113,7 @@ constexpr std::array<TControlDef, 11> kControls = {{
      .Width = 33,
      .Height = 21,
      .Text = "601",
-     .MaxLength = 4,
+     .MaxLength = kValueFieldMaxLength,
      .TabOrder = 5,
      .OnKeyDown = &TfrmMain::edtTUVOKeyDown},
     // Carries the application manifest into the program; nothing of it is shown.
@@ -126,7 +131,10 @@ constexpr TFormDef kForm = {
     .BorderStyle = TBorderStyle::bsSingle,
     .BorderIcons = {.biSystemMenu = true, .biMinimize = true, .biMaximize = false},
     .Color = TColor::clBtnFace,
-    .Font = {.Name = "MS Sans Serif", .Height = -11, .Charset = 1, .Color = TColor::clWindowText},
+    .Font = {.Name = "MS Sans Serif",
+             .Height = -11,
+             .Charset = kDefaultCharset,
+             .Color = TColor::clWindowText},
     .Position = TPosition::poMainFormCenter,
     .PixelsPerInch = kDesignPixelsPerInch,
     .TextHeight = kDesignTextHeight,
@@ -189,8 +197,8 @@ void TfrmMain::btnCalcBytesClick(TObject * /*Sender*/)
     const auto a1 = static_cast<std::int32_t>(pair & 0xFFu);
     const auto a2 = static_cast<std::int32_t>(pair >> 8u);
     if (chkbxHex.Checked()) {
-        edtA1.SetText(NumberToHex(a1, kHexByteLength));
-        edtA2.SetText(NumberToHex(a2, kHexByteLength));
+        edtA1.SetText(NumberToHex(a1, kHexDigitsPerByte));
+        edtA2.SetText(NumberToHex(a2, kHexDigitsPerByte));
     } else {
         edtA1.SetText(NumberToText(a1));
         edtA2.SetText(NumberToText(a2));
@@ -200,7 +208,7 @@ void TfrmMain::btnCalcBytesClick(TObject * /*Sender*/)
 void TfrmMain::chkbxHexClick(TObject * /*Sender*/)
 {
     // The texts stay as they are: a decimal "248" is afterwards read as hex 248.
-    const int maxLength = chkbxHex.Checked() ? kHexByteLength : kDecimalByteLength;
+    const int maxLength = chkbxHex.Checked() ? kHexByteFieldMaxLength : kByteFieldMaxLength;
     edtA1.SetMaxLength(maxLength);
     edtA2.SetMaxLength(maxLength);
 }

@@ -122,6 +122,9 @@ struct TBorderIcons
     bool biMaximize = false;
 };
 
+// DEFAULT_CHARSET of the Windows font API: a face of any script, chosen by name and size.
+inline constexpr int kDefaultCharset = 1;
+
 struct TFontDef
 {
     std::string_view Name {};
