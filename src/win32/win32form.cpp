@@ -47,7 +47,7 @@ TWinForm::TWinForm(const TFormDef &form, HWND owner, HICON bigIcon, HICON smallI
     windowClass.hInstance = instance;
     windowClass.hIcon = bigIcon;
     windowClass.hIconSm = smallIcon;
-    windowClass.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)); // IDC_ARROW
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
     windowClass.lpszClassName = className.c_str();
     if (RegisterClassExA(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
