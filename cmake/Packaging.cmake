@@ -7,16 +7,44 @@ endif()
 
 include(GNUInstallDirs)
 
-# The day the release PROJECT_VERSION names came out; change the two together.
-set(TUVO_RELEASE_DATE "2026-12-22")
 
 set(linux_dir ${PROJECT_SOURCE_DIR}/resources/linux)
+set(TUVO_DEBIAN_MAINTAINER "The TUVO Calc developers <maintainers@tuvocalc.example>")
+
+# CHANGELOG.md gives the release's date and notes; its top section must be PROJECT_VERSION.
+include(${CMAKE_CURRENT_LIST_DIR}/Changelog.cmake)
+set(docs_dir ${PROJECT_BINARY_DIR}/docs)
+tuvo_debian_changelog(${PROJECT_SOURCE_DIR}/CHANGELOG.md ${docs_dir}/changelog tuvocalc
+    "${TUVO_DEBIAN_MAINTAINER}" TUVO_RELEASE_DATE)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
+configure_file(${PROJECT_SOURCE_DIR}/docs/TUVOCalc.1.in ${docs_dir}/TUVOCalc.1 @ONLY)
+
+# Debian wants both compressed to the full, without a time stamp that would make each build
+# differ.
+find_program(TUVO_GZIP gzip REQUIRED)
+foreach(doc changelog TUVOCalc.1)
+    add_custom_command(OUTPUT ${docs_dir}/${doc}.gz
+        COMMAND ${TUVO_GZIP} -9 -n -c ${docs_dir}/${doc} > ${docs_dir}/${doc}.gz
+        DEPENDS ${docs_dir}/${doc}
+        VERBATIM)
+endforeach()
+add_custom_target(package_docs ALL DEPENDS ${docs_dir}/changelog.gz ${docs_dir}/TUVOCalc.1.gz)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE
     GROUP_READ GROUP_EXECUTE
     WORLD_READ WORLD_EXECUTE)
 
 install(TARGETS TUVOCalc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# strip keeps the compilers' .comment notes (the C runtime's objects bring theirs too); a shipped
+# program needs them no more than its symbols.
+if(CMAKE_OBJCOPY)
+    install(CODE "
+        if(CMAKE_INSTALL_DO_STRIP)
+            execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:TUVOCalc>\"
+                COMMAND_ERROR_IS_FATAL ANY)
+        endif()")
+endif()
 
 install(FILES ${linux_dir}/${TUVO_APP_ID}.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -39,11 +67,13 @@ install(FILES ${PROJECT_SOURCE_DIR}/resources/tuvocalc.svg
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/tuvocalc
     RENAME copyright)
+install(FILES ${docs_dir}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/tuvocalc)
+install(FILES ${docs_dir}/TUVOCalc.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGE_NAME "tuvocalc")
 set(CPACK_PACKAGE_VENDOR "The TUVO Calc developers")
-set(CPACK_PACKAGE_CONTACT "The TUVO Calc developers <maintainers@tuvocalc.example>")
+set(CPACK_PACKAGE_CONTACT "${TUVO_DEBIAN_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_DESCRIPTION [[
 TUVO Calc is a one-window desktop calculator that converts a TUVO value

@@ -31,7 +31,7 @@ deb=$build/tuvocalc_${version}_${arch}.deb
 [ -f "$deb" ] || { echo "FAIL: cpack made no $deb" >&2; ls "$build"/*.deb >&2 || true; exit 1; }
 echo "package: $deb"
 
-# --- The release build: optimised, link-time optimised, no debug output -----------------------
+# --- The release build: optimised, link-time optimised, hardened, no debug output -------------
 # The program's own file and the window layer's, the code that talks to Qt.
 grep -Eo '"command": "[^"]*/src/(TUVOCalc|window/[^"/]*)\.cpp"' "$build/compile_commands.json" \
     >"$tmp/compiles" || true
@@ -40,7 +40,8 @@ while read -r command; do
     source=${command##* }
     source=${source%\"}
     # A flag ends at a blank or a "=" (-flto=auto).
-    for flag in '-O[23s]' -DNDEBUG -DQT_NO_DEBUG_OUTPUT -flto; do
+    for flag in '-O[23s]' -DNDEBUG -DQT_NO_DEBUG_OUTPUT -flto '-D_FORTIFY_SOURCE=[23]' \
+        -fstack-protector-strong -fstack-clash-protection -fcf-protection; do
         grep -Eq -- "(^| )${flag}( |=|\$)" <<<"$command" \
             || fail "the release build compiles $source without $flag"
     done
@@ -54,6 +55,8 @@ expected_files=(
     "./usr/share/metainfo/$app_id.metainfo.xml"
     "./usr/share/icons/hicolor/scalable/apps/$app_id.svg"
     ./usr/share/doc/tuvocalc/copyright
+    ./usr/share/doc/tuvocalc/changelog.gz
+    ./usr/share/man/man1/TUVOCalc.1.gz
 )
 icon_sizes=(16 24 32 48 64 128 256)
 for size in "${icon_sizes[@]}"; do
@@ -123,6 +126,52 @@ while read -r lib; do
     [ -n "$owner" ] || { fail "no Debian package owns $lib"; continue; }
     grep -qx "$owner" "$tmp/depends" || fail "the program needs $lib from $owner, not in Depends"
 done <"$tmp/needed"
+
+# Hardened as a shipped program should be. Two of hardening-check's tests cannot pass here, so
+# the compile commands above check their flags instead:
+# - Fortify finds memcpy and memmove, which the C++ library's string copies call directly; our
+#   own code makes no C library call that fortification could check.
+# - A program is marked for control-flow protection only if every object linked into it is, the
+#   C start-up file included; skipped only while that file is not.
+hardening_skips=(--nofortify)
+scrt1=$(c++ -print-file-name=Scrt1.o)
+readelf -n "$scrt1" 2>/dev/null | grep -q 'x86 feature: IBT, SHSTK' || hardening_skips+=(--nocfprotection)
+hardening-check "${hardening_skips[@]}" "$binary" >"$tmp/hardening" 2>&1 \
+    || fail "hardening-check ${hardening_skips[*]}: $(cat "$tmp/hardening")"
+cat "$tmp/hardening"
+readelf -S "$binary" | grep -q ' \.comment ' && fail "the packaged program keeps its .comment section"
+
+# The changelog: Debian's format, at the project's version, compressed without a time stamp.
+changelog=$pkgroot/usr/share/doc/tuvocalc/changelog.gz
+gzip -dc "$changelog" >"$tmp/changelog.debian"
+dpkg-parsechangelog -l "$tmp/changelog.debian" >"$tmp/changelog" 2>&1 \
+    || fail "dpkg-parsechangelog: $(cat "$tmp/changelog")"
+changelog_version=$(sed -n 's/^Version: //p' "$tmp/changelog")
+[ "$changelog_version" = "$version" ] \
+    || fail "the changelog's release is '$changelog_version', not the project's $version"
+# The manual page: formats without a warning and says its version.
+manpage=$pkgroot/usr/share/man/man1/TUVOCalc.1.gz
+man_out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$manpage" 2>&1 >"$tmp/man.txt") \
+    || fail "man cannot format the manual page: $man_out"
+[ -z "$man_out" ] || fail "man warns about the manual page: $man_out"
+grep -q "^TUVO Calc $version " "$tmp/man.txt" || fail "the manual page does not name version $version"
+for gz in "$changelog" "$manpage"; do
+    file -b "$gz" | grep -q 'max compression' || fail "${gz#"$pkgroot"} is not compressed to the full"
+    file -b "$gz" | grep -q 'last modified' && fail "${gz#"$pkgroot"} carries a time stamp"
+done
+
+# lintian at every level. A tag may only be silenced by an override that gives its reason in
+# the comment line above it.
+overrides=$pkgroot/usr/share/lintian/overrides/tuvocalc
+if [ -f "$overrides" ]; then
+    awk 'NF && $1 !~ /^#/ && prev !~ /^#/ { print "override without a reason: " $0 } { prev = $1 }' \
+        "$overrides" | grep . && fail "lintian overrides need a reason"
+fi
+lintian --fail-on error,warning,info,pedantic,experimental --info --pedantic \
+    --display-experimental "$deb" >"$tmp/lintian" 2>"$tmp/lintian.err" || true
+grep -E '^[EWIPX]: ' "$tmp/lintian" && fail "lintian reports the tags above"
+grep -v 'running with root privileges' "$tmp/lintian.err" | grep . && fail "lintian failed"
+echo "lintian: $(grep -c '^[EWIPX]: ' "$tmp/lintian") tags"
 
 for size in "${icon_sizes[@]}"; do
     icon=$pkgroot/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png

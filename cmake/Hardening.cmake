@@ -1,0 +1,54 @@
+# The usual hardening of a shipped ELF program: position-independent, fortified C library calls,
+# stack protector and stack clash protection, control-flow protection where the CPU has it, and
+# relocations read-only after start-up. Included before any target exists, so that it reaches
+# every object of the program, the sources Qt generates included (they link none of our
+# interface targets). Each flag is checked first: a compiler without it builds without it.
+
+include(CheckCXXCompilerFlag)
+include(CheckCXXSourceCompiles)
+include(CheckLinkerFlag)
+include(CheckPIESupported)
+
+if(WIN32 OR APPLE)
+    message(STATUS "TUVO_HARDENING: only ELF platforms are hardened here")
+    return()
+endif()
+
+check_pie_supported(LANGUAGES CXX)
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+
+# Level 3 where the compiler and C library give it, else 2. -U first: some compilers define a
+# level of their own, and a second definition is a warning.
+set(CMAKE_REQUIRED_FLAGS "-O2 -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=3")
+check_cxx_source_compiles([[
+#include <cstdio>
+#if !defined(__USE_FORTIFY_LEVEL) || __USE_FORTIFY_LEVEL < 3
+#error fortify level 3 is not available
+#endif
+int main() { return 0; }
+]] TUVO_HAVE_FORTIFY_SOURCE_3)
+unset(CMAKE_REQUIRED_FLAGS)
+if(TUVO_HAVE_FORTIFY_SOURCE_3)
+    set(tuvo_fortify_level 3)
+else()
+    set(tuvo_fortify_level 2)
+endif()
+# The C library warns about fortification without optimisation.
+add_compile_options(
+    "$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=${tuvo_fortify_level}>")
+
+foreach(flag IN ITEMS -fstack-protector-strong -fstack-clash-protection -fcf-protection)
+    string(MAKE_C_IDENTIFIER "TUVO_HAVE${flag}" have_flag)
+    check_cxx_compiler_flag(${flag} ${have_flag})
+    if(${have_flag})
+        add_compile_options(${flag})
+    endif()
+endforeach()
+
+foreach(flag IN ITEMS -z,relro -z,now)
+    string(MAKE_C_IDENTIFIER "TUVO_HAVE_LINKER${flag}" have_flag)
+    check_linker_flag(CXX "LINKER:${flag}" ${have_flag})
+    if(${have_flag})
+        add_link_options("LINKER:${flag}")
+    endif()
+endforeach()
