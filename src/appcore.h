@@ -25,6 +25,11 @@ int ScaledToTextHeight(int value, int textHeight);
 
 // Runs one of the form's handlers for the window layer. An exception leaving it must not unwind
 // into the window system's own frames: it ends here, and `report` receives its message.
+//
+// One handler at a time: a call that arrives while another handler, or the report of its error,
+// is still running is dropped, handler and report alike. A modal box runs an event loop of its
+// own, and window systems deliver events into it that its modality does not stop (a click that
+// was queued before the box appeared, an action of assistive technology).
 template<typename Handler, typename Report>
 void CallHandler(Handler &&handler, Report &&report) noexcept;
 
@@ -36,9 +41,40 @@ void CallHandler(Handler &&handler, Report &&report) noexcept;
 
 namespace tuvo {
 
+namespace detail {
+
+// Marks the one running handler for as long as it lives; `Entered()` is false for a second one.
+class THandlerScope
+{
+public:
+    THandlerScope() noexcept
+        : entered_(!running_)
+    {
+        running_ = true;
+    }
+    THandlerScope(const THandlerScope &) = delete;
+    THandlerScope &operator=(const THandlerScope &) = delete;
+    ~THandlerScope()
+    {
+        if (entered_)
+            running_ = false;
+    }
+    bool Entered() const noexcept { return entered_; }
+
+private:
+    // Everything runs on the one thread of the message loop.
+    inline static bool running_ = false;
+    bool entered_;
+};
+
+} // namespace detail
+
 template<typename Handler, typename Report>
 void CallHandler(Handler &&handler, Report &&report) noexcept
 {
+    const detail::THandlerScope scope;
+    if (!scope.Entered())
+        return;
     std::string message;
     try {
         handler();

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -170,6 +171,70 @@ TEST(CallHandler, ReportsOtherExceptionsInsteadOfLettingThemOut)
 {
     EXPECT_EQ(Reported([] { throw std::runtime_error("broken"); }), "broken.");
     EXPECT_EQ(Reported([] { throw 42; }), "Unknown error.");
+}
+
+// One handler at a time: a call made while another handler or its report runs is dropped.
+struct NestedRow
+{
+    std::string_view name;
+    bool fromReport; // the second call comes while the first one's error is reported
+    bool secondFails;
+};
+
+class CallHandlerNesting : public testing::TestWithParam<NestedRow>
+{ };
+
+TEST_P(CallHandlerNesting, DropsASecondCallWhileTheFirstRuns)
+{
+    const NestedRow &row = GetParam();
+    std::vector<std::string> log;
+    const auto second = [&] {
+        tuvo::CallHandler(
+            [&] {
+                log.emplace_back("second ran");
+                if (row.secondFails)
+                    tuvo::TextToNumber("y");
+            },
+            [&](const std::string &text) { log.push_back("second reported " + text); });
+    };
+    tuvo::CallHandler(
+        [&] {
+            log.emplace_back("first ran");
+            if (!row.fromReport)
+                second();
+            tuvo::TextToNumber("x");
+        },
+        [&](const std::string &text) {
+            log.push_back("first reported " + text);
+            if (row.fromReport)
+                second();
+        });
+    EXPECT_EQ(log,
+              (std::vector<std::string> {"first ran",
+                                         "first reported 'x' is not a valid integer value."}));
+
+    // Once the first has returned, the next call runs, and so does its report.
+    log.clear();
+    second();
+    std::vector<std::string> expected {"second ran"};
+    if (row.secondFails)
+        expected.emplace_back("second reported 'y' is not a valid integer value.");
+    EXPECT_EQ(log, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Nesting, CallHandlerNesting,
+                         testing::Values(NestedRow {"FromTheHandler", false, false},
+                                         NestedRow {"FromTheHandlerFailing", false, true},
+                                         NestedRow {"FromTheReport", true, false},
+                                         NestedRow {"FromTheReportFailing", true, true}),
+                         RowName<NestedRow>);
+
+TEST(CallHandler, RunsAgainAfterAHandlerThatThrewSomethingElse)
+{
+    EXPECT_TRUE(Reported([] { throw 7; }).has_value());
+    bool ran = false;
+    EXPECT_EQ(Reported([&] { ran = true; }), std::nullopt);
+    EXPECT_TRUE(ran);
 }
 
 // A failing calculation reaches the report, and no field was written.
