@@ -31,6 +31,15 @@ qsizetype UnitsOf(QStringView text, qsizetype characters)
     return units;
 }
 
+// Length in UTF-16 units of text before its first CR or LF.
+qsizetype FirstLineBreak(QStringView text)
+{
+    qsizetype at = 0;
+    while (at < text.size() && text[at] != u'\r' && text[at] != u'\n')
+        ++at;
+    return at;
+}
+
 } // namespace
 
 TLimitValidator::TLimitValidator(QObject *parent)
@@ -39,7 +48,10 @@ TLimitValidator::TLimitValidator(QObject *parent)
 
 QValidator::State TLimitValidator::validate(QString &input, int &pos) const
 {
-    if (limit_ <= 0 || unlimited_ || input == accepted_ || Characters(input) <= limit_)
+    if (unlimited_ || input == accepted_)
+        return Acceptable;
+    if (!input.contains(u'\r') && !input.contains(u'\n')
+        && (limit_ <= 0 || Characters(input) <= limit_))
         return Acceptable;
 
     // An insertion (typed, pasted or dropped) leaves the cursor at its end, and the text after
@@ -56,15 +68,21 @@ QValidator::State TLimitValidator::validate(QString &input, int &pos) const
     while (head < headMax && before[head] == after[head])
         ++head;
 
-    const QStringView inserted = after.sliced(head, after.size() - head - tail);
-    if (inserted.isEmpty())
+    QStringView inserted = after.sliced(head, after.size() - head - tail);
+    // As in a native single-line field, what is inserted ends at its first line break (CR, LF
+    // or CRLF): "601\n" copied from a terminal is "601".
+    const qsizetype lineBreak = FirstLineBreak(inserted);
+    const bool cut = lineBreak < inserted.size();
+    inserted = inserted.left(lineBreak);
+    if (inserted.isEmpty() && !cut)
         return Acceptable; // only a deletion: a field over its limit may shrink
 
-    const qsizetype room = limit_ - (Characters(after) - Characters(inserted));
-    if (room <= 0)
+    const qsizetype kept = Characters(after.left(head)) + Characters(after.right(tail));
+    const qsizetype room = limit_ <= 0 ? inserted.size() : limit_ - kept;
+    if (room <= 0 && !inserted.isEmpty())
         return Invalid; // QLineEdit reverts to the text and selection before the edit
 
-    const qsizetype take = UnitsOf(inserted, room);
+    const qsizetype take = UnitsOf(inserted, std::max<qsizetype>(room, 0));
     QString result;
     result.reserve(head + take + tail);
     result.append(after.left(head)).append(inserted.left(take)).append(after.right(tail));

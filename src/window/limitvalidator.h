@@ -8,6 +8,7 @@ namespace tuvo {
 // An edit's maximum length as the form means it: it limits what the user adds (typing, every
 // kind of paste, drops), takes what fits of a paste, and never cuts text already in the field.
 // QLineEdit::setMaxLength cannot be used for that: it cuts existing and program-set text.
+// A paste or drop ends at its first line break, as in a native single-line field.
 //
 // It knows the text last accepted, so it can tell an insertion from a deletion. QLineEdit keeps
 // an invalid text it was given without an undo point (setText, undo, redo) and then stops

@@ -228,6 +228,115 @@ private slots:
         QCOMPARE(QApplication::activePopupWidget(), nullptr);
     }
 
+    // A paste or drop ends at its first line break, as in a native single-line field; what is
+    // left of it then meets the limit.
+    void pasteFirstLine_data()
+    {
+        QTest::addColumn<TRoute>("route");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<bool>("hex");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("expected");
+
+        struct TField
+        {
+            const char *edit;
+            const char *shortLine; // the whole first line fits
+            const char *longLine; // the first line is cut by the limit
+        };
+        const TField decimal[]
+            = {{"edtA1", "1", "987"}, {"edtA2", "1", "987"}, {"edtTUVO", "1", "9876"}};
+        const TField hex[] = {{"edtA1", "1", "98"}, {"edtA2", "1", "98"}, {"edtTUVO", "1", "9876"}};
+        const std::pair<const char *, const char *> breaks[]
+            = {{"LF", "\n"}, {"CR", "\r"}, {"CRLF", "\r\n"}};
+        for (const TRoute route : {TRoute::CtrlV, TRoute::ShiftInsert, TRoute::ContextMenu,
+                                   TRoute::MiddleClick, TRoute::Drop, TRoute::InputMethod}) {
+            for (const bool isHex : {false, true}) {
+                for (const TField &field : isHex ? hex : decimal) {
+                    for (const auto &[breakName, lineBreak] : breaks) {
+                        const QString brk = QString::fromLatin1(lineBreak);
+                        QTest::addRow("%s: %s %s, %s after one character", RouteName(route),
+                                      field.edit, isHex ? "hex" : "dec", breakName)
+                            << route << field.edit << isHex << QStringLiteral("1") + brk + "23"
+                            << QString::fromLatin1(field.shortLine);
+                        QTest::addRow("%s: %s %s, %s after a long line", RouteName(route),
+                                      field.edit, isHex ? "hex" : "dec", breakName)
+                            << route << field.edit << isHex
+                            << QStringLiteral("98765") + brk + "4" + brk
+                            << QString::fromLatin1(field.longLine);
+                    }
+                }
+            }
+            QTest::addRow("%s: a break first inserts nothing", RouteName(route))
+                << route << "edtA2" << false << "\n123"
+                << "";
+            QTest::addRow("%s: only the first of two lines", RouteName(route))
+                << route << "edtTUVO" << false << "6\n01\r\n2"
+                << "6";
+        }
+    }
+
+    void pasteFirstLine()
+    {
+        QFETCH(TRoute, route);
+        QFETCH(QString, edit);
+        QFETCH(bool, hex);
+        QFETCH(QString, clipboard);
+        QFETCH(QString, expected);
+
+        if (hex)
+            QTest::mouseClick(&fixture_->Hex(), Qt::LeftButton);
+        TQtEdit &target = Focus(edit, "", -1, 0);
+        if (route == TRoute::MiddleClick) {
+            if (!QGuiApplication::clipboard()->supportsSelection())
+                QSKIP("this platform has no selection clipboard");
+            QGuiApplication::clipboard()->setText(clipboard, QClipboard::Selection);
+        } else {
+            QGuiApplication::clipboard()->setText(clipboard);
+        }
+        Paste(route, target);
+        QCOMPARE(target.text(), expected);
+        QCOMPARE(target.cursorPosition(), expected.size());
+    }
+
+    // Pasted into the middle of a text and over a selection, the first line takes the place of
+    // what was selected, and the text after it stays.
+    void pasteFirstLineInPlace_data()
+    {
+        QTest::addColumn<int>("selectFrom");
+        QTest::addColumn<int>("selectLength");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("cursor");
+        QTest::newRow("in the middle") << 1 << 0 << "9\r\n8"
+                                       << "192" << 2;
+        QTest::newRow("over a selection") << 0 << 1 << "77\n"
+                                          << "772" << 2;
+        QTest::newRow("a break first deletes the selection") << 0 << 1 << "\r5"
+                                                             << "2" << 0;
+        QTest::newRow("cut by the limit after the cut at the break") << 1 << 0 << "999\n"
+                                                                     << "1992" << 3;
+    }
+
+    void pasteFirstLineInPlace()
+    {
+        QFETCH(int, selectFrom);
+        QFETCH(int, selectLength);
+        QFETCH(QString, clipboard);
+        QFETCH(QString, expected);
+        QFETCH(int, cursor);
+        TQtEdit &target = Focus("edtTUVO", "12", selectFrom, selectLength);
+        if (selectLength == 0)
+            target.setCursorPosition(selectFrom);
+        QGuiApplication::clipboard()->setText(clipboard);
+        Press(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(target.text(), expected);
+        QCOMPARE(target.cursorPosition(), cursor);
+        // The next keystroke still meets the limit.
+        Type("0000");
+        QCOMPARE(target.text().size(), std::max<qsizetype>(expected.size(), 4));
+    }
+
     void pasteReplacingASelection()
     {
         TQtEdit &target = Focus("edtTUVO", "601", 0, 3);
