@@ -1,0 +1,44 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+// Fitting a stored layout to texts that need more room than it gives them, without a window
+// system: each control keeps its stored bounds where its content fits, grows only as far as
+// its content needs, and pushes the controls after it right or down just far enough that none
+// overlaps another. Controls that shared a left or top edge keep sharing it.
+
+namespace tuvo {
+
+struct TBounds
+{
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+    bool operator==(const TBounds &) const = default;
+};
+
+struct TSize
+{
+    int Width = 0;
+    int Height = 0;
+};
+
+struct TLayout
+{
+    std::vector<TBounds> Controls;
+    int ClientWidth = 0;
+    int ClientHeight = 0;
+};
+
+// `stored`: the bounds as the definition gives them (already scaled to the screen). `sizes`:
+// the size each control takes, its stored size or more where its content needs it, or its
+// content's own size for a control that fits itself to its text. A growing control first closes
+// the gap to its neighbour down to `minGap` (or to 0 where the stored gap was smaller); only
+// then does the neighbour move. The client area is such a neighbour too: it keeps its stored
+// size unless a control comes closer than that to its edge.
+TLayout FitLayout(std::span<const TBounds> stored, std::span<const TSize> sizes, int clientWidth,
+                  int clientHeight, int minGap);
+
+} // namespace tuvo
