@@ -114,6 +114,17 @@ int ClientExtent(std::span<const TBounds> stored, std::span<const TBounds> place
 
 } // namespace
 
+TBounds KeepInside(const TBounds &frame, const TBounds &area)
+{
+    const auto inside = [](int begin, int extent, int areaBegin, int areaExtent) {
+        // Far end first, then the near end wins where the frame is the larger.
+        const int far = areaBegin + areaExtent - extent;
+        return std::max(areaBegin, std::min(begin, far));
+    };
+    return {inside(frame.Left, frame.Width, area.Left, area.Width),
+            inside(frame.Top, frame.Height, area.Top, area.Height), frame.Width, frame.Height};
+}
+
 TLayout FitLayout(std::span<const TBounds> stored, std::span<const TSize> sizes, int clientWidth,
                   int clientHeight, int minGap)
 {

@@ -41,4 +41,9 @@ struct TLayout
 TLayout FitLayout(std::span<const TBounds> stored, std::span<const TSize> sizes, int clientWidth,
                   int clientHeight, int minGap);
 
+// The frame moved just far enough to lie inside `area`: unchanged where it already does; where
+// it is larger than the area, its top left corner is kept inside, so that the caption bar
+// stays reachable.
+TBounds KeepInside(const TBounds &frame, const TBounds &area);
+
 } // namespace tuvo

@@ -4,6 +4,7 @@
 #include "controls.h"
 #include "errorbox.h"
 #include "fieldtext.h"
+#include "formlayout.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -49,7 +50,7 @@ QColor ColorOf(TColor color, const QPalette &palette)
 
 } // namespace
 
-QFont FormFont(const TFontDef &font)
+QFont FormFont(const TFontDef &font, int pixelsPerInch)
 {
     const QString wanted = FromFieldText(font.Name);
     const QString family = QFontDatabase::families().contains(wanted)
@@ -58,9 +59,9 @@ QFont FormFont(const TFontDef &font)
     QFont result;
     result.setFamilies({family});
     result.setStyleHint(QFont::SansSerif);
-    // A negative height is the character height in pixels; the definition's PixelsPerInch is
-    // Qt's logical 96, so high-DPI scaling is Qt's.
-    result.setPixelSize(std::max(1, std::abs(font.Height)));
+    // A negative height is the character height in pixels, at the definition's 96 pixels per
+    // inch: Qt's logical pixels wherever Qt scales.
+    result.setPixelSize(std::max(1, std::abs(ScaledFontHeight(font.Height, pixelsPerInch))));
     return result;
 }
 
@@ -104,10 +105,6 @@ TMainForm::TMainForm(const TFormDef &definition, TReport report)
 {
     setObjectName(FromFieldText(definition.Name));
     setWindowTitle(FromFieldText(definition.Caption));
-    setFont(FormFont(definition.Font));
-    // bsSingle: no sizing frame. move() before the first show places the outer frame.
-    setFixedSize(definition.ClientWidth, definition.ClientHeight);
-    move(definition.Left, definition.Top);
     // On Windows the window itself closes on Alt+F4; on X11 only a window manager would.
     auto *closeKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
     closeKey->setContext(Qt::WindowShortcut);
@@ -115,6 +112,7 @@ TMainForm::TMainForm(const TFormDef &definition, TReport report)
 
     for (const TControlDef &control : definition.Controls)
         Realise(control);
+    ArrangeForm(*this, definition);
 
     for (const TControlDef &control : definition.Controls) {
         if (control.FocusControl.empty())
@@ -205,11 +203,6 @@ void TMainForm::Realise(const TControlDef &control)
         palette.setColor(QPalette::WindowText, ColorOf(control.FontColor, palette));
         widget->setPalette(palette);
     }
-    widget->setGeometry(control.Left, control.Top, control.Width, control.Height);
-    // Labels fit their text in whatever face is used: the substitute is wider than the
-    // definition's, and "TUVO" would clip at its stored 29 pixels.
-    if (control.AutoSize)
-        widget->resize(widget->sizeHint());
 }
 
 void TMainForm::Bind(const TControlDef &control)

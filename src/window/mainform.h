@@ -41,8 +41,9 @@ private:
 };
 
 // The face and size the definition asks for, or the system's sans-serif at the same pixel
-// height where that face is not installed.
-QFont FormFont(const TFontDef &font);
+// height where that face is not installed; the height scaled from the definition's 96 pixels
+// per inch to pixelsPerInch.
+QFont FormFont(const TFontDef &font, int pixelsPerInch = kDesignPixelsPerInch);
 
 // The sizes the window itself carries.
 inline constexpr std::array<int, 4> kWindowIconSizes = {16, 24, 32, 48};

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace tuvo {
@@ -123,6 +124,40 @@ TEST(FitLayout, OverlappingStoredNeighboursAreSetApart)
     EXPECT_EQ(layout.Controls[1], (TBounds {0, 25, 10, 25}));
     EXPECT_EQ(layout.ClientHeight, 50); // no margin to close
 }
+
+struct InsideRow
+{
+    const char *name;
+    TBounds frame;
+    TBounds placed;
+};
+
+class KeepInside : public testing::TestWithParam<InsideRow>
+{ };
+
+TEST_P(KeepInside, MovesTheFrameJustFarEnough)
+{
+    // An available area that does not start at the origin, as beside a panel.
+    const TBounds area {0, 30, 1024, 738};
+    EXPECT_EQ(tuvo::KeepInside(GetParam().frame, area), GetParam().placed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frame, KeepInside,
+    testing::Values(InsideRow {"FitsStays", {390, 215, 434, 180}, {390, 215, 434, 180}},
+                    InsideRow {"TouchingTheEdgesStays", {0, 30, 1024, 738}, {0, 30, 1024, 738}},
+                    InsideRow {"PastTheRight", {781, 450, 434, 180}, {590, 450, 434, 180}},
+                    InsideRow {"PastTheBottom", {390, 700, 434, 180}, {390, 588, 434, 180}},
+                    InsideRow {"PastBoth", {1000, 760, 434, 180}, {590, 588, 434, 180}},
+                    InsideRow {"AboveTheArea", {390, 0, 434, 180}, {390, 30, 434, 180}},
+                    InsideRow {"LeftOfTheArea", {-50, 215, 434, 180}, {0, 215, 434, 180}},
+                    InsideRow {"WiderThanTheAreaKeepsItsLeftEdgeIn",
+                               {390, 215, 1100, 180},
+                               {0, 215, 1100, 180}},
+                    InsideRow {"TallerThanTheAreaKeepsItsCaptionIn",
+                               {390, 215, 434, 800},
+                               {390, 30, 434, 800}}),
+    [](const testing::TestParamInfo<InsideRow> &info) { return std::string(info.param.name); });
 
 // The stored form at its stored sizes: the two buttons overlap by a pixel there, and the lower
 // one's row (A2, its label, the button) moves down by that pixel; nothing else moves.

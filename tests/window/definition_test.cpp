@@ -99,13 +99,16 @@ private slots:
         QCOMPARE(widget->parentWidget(), &fixture_->Form());
         QVERIFY(widget->isVisible());
         QCOMPARE(ShownText(*widget), Q(control->Text));
-        QCOMPARE(widget->pos(), QPoint(control->Left, control->Top));
+        // At the stored bounds, or right of and below them as far as a wider face needs:
+        // WindowLayoutTest measures how far, in each face and at each scale.
+        QVERIFY(widget->x() >= control->Left);
+        QVERIFY(widget->y() >= control->Top);
         if (control->AutoSize) {
             // Fitted to the text in the face actually used, so nothing clips.
-            QCOMPARE(widget->size(), widget->sizeHint());
             QVERIFY(widget->width() >= widget->fontMetrics().horizontalAdvance(ShownText(*widget)));
         } else {
-            QCOMPARE(widget->size(), QSize(control->Width, control->Height));
+            QVERIFY(widget->width() >= control->Width);
+            QVERIFY(widget->height() >= control->Height);
         }
         QCOMPARE(widget->fontInfo().pixelSize(), -FormDefinition().Font.Height);
         if (auto *edit = qobject_cast<TQtEdit *>(widget)) {
@@ -156,8 +159,10 @@ private slots:
         QVERIFY(form.isWindow());
         QVERIFY(qobject_cast<QDialog *>(&form) == nullptr);
         QCOMPARE(form.windowTitle(), QStringLiteral("TUVO Calc"));
-        QCOMPARE(form.size(), QSize(217, 73));
+        QVERIFY(form.width() >= 217);
+        QVERIFY(form.height() >= 73);
         QCOMPARE(form.minimumSize(), form.maximumSize());
+        QCOMPARE(form.minimumSize(), form.size());
         QCOMPARE(form.pos(), QPoint(390, 215));
         const Qt::WindowFlags flags = form.windowFlags();
         QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "untMain.h"
+
+#include <QFont>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+class QScreen;
+class QWidget;
+
+// The stored layout on the screen the form opens on. Where Qt scales (a scale factor, Xft.dpi)
+// the form works in Qt's logical pixels at 96 per inch and nothing needs scaling here. Where the
+// screen's logical pixels per inch differ from the definition's (Qt's scaling off, a font DPI
+// of its own) the scaling rule applies: the font by pixels per inch, every position and size by
+// the new text height over 13. Either way each control then grows as far as its text needs, in
+// whatever face and hinting the desktop gives it.
+
+namespace tuvo {
+
+struct TFormScale
+{
+    int PixelsPerInch = kDesignPixelsPerInch;
+    QFont Font;
+    int TextHeight = kDesignTextHeight;
+    bool Scaled = false;
+
+    int Apply(int value) const;
+};
+
+// The screen holding the stored position, or the primary screen.
+QScreen *FormScreen(const TFormDef &form);
+
+TFormScale ScaleFor(const TFormDef &form, int pixelsPerInch);
+
+// The texts a control must show whole: its caption, or for an edit the widest text its limit
+// lets a user type.
+QStringList LongestTexts(const TControlDef &control);
+
+// The smallest size, from `bounds` on, at which the widget's style shows every text of
+// LongestTexts() whole inside the control's frame, and its check mark too.
+QSize FittedSize(const QWidget &widget, const TControlDef &control, QSize bounds);
+
+// The width text takes in the widget's font, its ink included where it reaches past its advance.
+int TextWidth(const QFont &font, const QString &text);
+
+// Where the text of each control class is drawn, as its style lays it out: tests measure the
+// realised widgets with the same rects the style paints into.
+QRect TextRect(const QWidget &widget);
+// The check box's indicator; empty for other controls.
+QRect IndicatorRect(const QWidget &widget);
+
+// Scales, fits and places every control of `form` that `window` holds (found by name), and
+// gives the window its fixed client size and its place on the screen.
+void ArrangeForm(QWidget &window, const TFormDef &form);
+
+} // namespace tuvo
