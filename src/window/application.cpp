@@ -5,20 +5,113 @@
 #include <QApplication>
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace tuvo {
+
+namespace {
+
+// Qt's messages while the application opens its display. Where that fails Qt prints a page of
+// advice and aborts, leaving a core dump; the program says in one line what is missing instead
+// and ends with 1. Where it succeeds, the messages held back go out as Qt would have sent them.
+class TDisplayCheck
+{
+public:
+    explicit TDisplayCheck(const char *programName)
+    {
+        const std::string path(programName);
+        program_ = path.substr(path.find_last_of('/') + 1);
+        active_ = this;
+        previous_ = qInstallMessageHandler(&Hold);
+    }
+    TDisplayCheck(const TDisplayCheck &) = delete;
+    TDisplayCheck &operator=(const TDisplayCheck &) = delete;
+    ~TDisplayCheck() { Release(); }
+
+    void Release()
+    {
+        if (active_ != this)
+            return;
+        qInstallMessageHandler(previous_);
+        active_ = nullptr;
+        for (const THeld &held : held_) {
+            const QMessageLogContext context(held.file, held.line, held.function, held.category);
+            if (previous_ != nullptr) {
+                previous_(held.type, context, held.text);
+            } else {
+                qt_message_output(held.type, context, held.text);
+            }
+        }
+        held_.clear();
+    }
+
+private:
+    struct THeld
+    {
+        QtMsgType type;
+        // Qt's own static strings.
+        const char *file;
+        int line;
+        const char *function;
+        const char *category;
+        QString text;
+    };
+
+    static void Hold(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        TDisplayCheck *check = active_;
+        if (check == nullptr)
+            return;
+        if (type == QtFatalMsg)
+            check->Fail();
+        check->held_.push_back(
+            {type, context.file, context.line, context.function, context.category, text});
+    }
+
+    static std::string Variable(const char *name)
+    {
+        const char *value = std::getenv(name);
+        return value == nullptr || *value == '\0' ? std::string(name) + " not set"
+                                                  : std::string(name) + "=" + value;
+    }
+
+    [[noreturn]] void Fail() const
+    {
+        std::fprintf(stderr, "%s: cannot open a display to show its window (tried %s, %s, %s)\n",
+                     program_.c_str(), Variable("DISPLAY").c_str(),
+                     Variable("WAYLAND_DISPLAY").c_str(), Variable("QT_QPA_PLATFORM").c_str());
+        std::fflush(stderr);
+        // Nothing is open yet that needs closing, and Qt's half-made application must not be
+        // torn down.
+        std::_Exit(1);
+    }
+
+    static inline TDisplayCheck *active_ = nullptr;
+    std::string program_;
+    QtMessageHandler previous_ = nullptr;
+    std::vector<THeld> held_;
+};
+
+} // namespace
 
 struct TApplication::TImpl
 {
     explicit TImpl(char *programName)
         : argv {programName, nullptr}
+        , displayCheck(programName)
         , app(argc, argv.data())
-    { }
+    {
+        displayCheck.Release();
+    }
 
     // QApplication sees the program's name only: the program takes no command line, so none
     // of Qt's own options (-platform, -style, -reverse, ...) applies either.
     int argc = 1;
     std::array<char *, 2> argv;
+    TDisplayCheck displayCheck;
     QApplication app;
     // Declared after the QApplication, so destroyed before it.
     std::unique_ptr<TMainForm> mainForm;
