@@ -12,4 +12,8 @@ built=$SECONDS
 tuvo_wine_prefix
 trap tuvo_wine_cleanup EXIT
 ctest --preset mingw -j "$(nproc)"
+# The tests made the installer and the zip with cpack, as a user of the build folder would.
+for artefact in build/mingw/TUVOCalc-*-win64.exe build/mingw/TUVOCalc-*-win64.zip; do
+    echo "windows: $(basename "$artefact") $(stat -c %s "$artefact") bytes"
+done
 echo "windows: build $((built - start)) s, tests under Wine $((SECONDS - built)) s"

@@ -5,6 +5,9 @@
 //   probe dump                       every value, one per line
 //   probe wait KEY VALUE SECONDS     until KEY has VALUE (exit 1 on timeout), then dump
 //   probe restore                    what a click on the minimised taskbar button sends
+//   probe close                      what the close button sends
+//   probe texts CAPTION SECONDS      once a window whose caption starts so shows, the class and
+//                                    text of each window inside it (an installer's, say)
 //   probe fontheight HEIGHT          text height of the form's font at that height, here
 //   probe clip TEXT                  puts TEXT on the clipboard, for a paste by the keyboard
 #include "controlid.h"
@@ -226,6 +229,45 @@ int Wait(const std::string &key, const std::string &value, double seconds)
     }
 }
 
+BOOL CALLBACK PrintChild(HWND hwnd, LPARAM /*param*/)
+{
+    std::printf("%s=%s\n", ClassOf(hwnd).c_str(), Text(hwnd).c_str());
+    return TRUE;
+}
+
+struct CaptionSearch
+{
+    std::string caption;
+    HWND window;
+};
+
+BOOL CALLBACK FindByCaption(HWND hwnd, LPARAM param)
+{
+    auto &search = *reinterpret_cast<CaptionSearch *>(param);
+    if (IsWindowVisible(hwnd) && Text(hwnd).starts_with(search.caption)) {
+        search.window = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+int Texts(const std::string &caption, double seconds)
+{
+    const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(seconds * 1000);
+    CaptionSearch search {caption, nullptr};
+    while (EnumWindows(FindByCaption, reinterpret_cast<LPARAM>(&search)),
+           search.window == nullptr) {
+        if (GetTickCount64() >= end) {
+            std::fprintf(stderr, "probe: no window '%s'\n", caption.c_str());
+            return 1;
+        }
+        Sleep(50);
+    }
+    EnumChildWindows(search.window, PrintChild, 0);
+    std::fflush(stdout);
+    return 0;
+}
+
 int Clip(const std::string &text)
 {
     if (!OpenClipboard(nullptr))
@@ -279,11 +321,18 @@ int main(int argc, char **argv)
         PostMessageA(app, WM_SYSCOMMAND, SC_RESTORE, 0);
         return 0;
     }
+    if (args.size() == 1 && args[0] == "close") {
+        HWND form = FindForm();
+        return form != nullptr && PostMessageA(form, WM_CLOSE, 0, 0) ? 0 : 1;
+    }
+    if (args.size() == 3 && args[0] == "texts")
+        return Texts(args[1], std::atof(args[2].c_str()));
     if (args.size() == 2 && args[0] == "clip")
         return Clip(args[1]);
     if (args.size() == 2 && args[0] == "fontheight")
         return FontHeight(std::atoi(args[1].c_str()));
     std::fprintf(stderr,
-                 "usage: probe dump | wait KEY VALUE SECONDS | restore | fontheight H | clip T\n");
+                 "usage: probe dump | wait KEY VALUE SECONDS | restore | close | texts CAPTION S | "
+                 "fontheight H | clip T\n");
     return 2;
 }

@@ -84,9 +84,10 @@ TEST_F(Resources, ManifestIsType24Number1WithOwnIdentityAndCommonControls6)
     const auto identities = Elements(manifest, "assemblyIdentity");
     ASSERT_EQ(identities.size(), 2u) << manifest;
 
+    // Fixed, not the release's version: see cmake/WindowsResources.cmake.
     const Attributes own = {{"type", "win32"},
                             {"name", "Example.TUVOCalc"},
-                            {"version", TUVO_VERSION_TEXT},
+                            {"version", "1.0.0.0"},
                             {"processorArchitecture", "*"}};
     EXPECT_EQ(identities[0], own);
 
@@ -103,10 +104,42 @@ TEST_F(Resources, ManifestIsType24Number1WithOwnIdentityAndCommonControls6)
     EXPECT_LT(manifest.find("<dependentAssembly>"), manifest.find("Microsoft.Windows.Common"));
 }
 
-TEST_F(Resources, ManifestDeclaresSystemDpiAwareness)
+// The text between <tag ...> and </tag>, or "<missing>".
+std::string ElementText(std::string_view xml, std::string_view tag)
+{
+    const auto open = xml.find("<" + std::string(tag) + " ");
+    const auto start = open == std::string_view::npos ? open : xml.find('>', open);
+    const auto end = xml.find("</" + std::string(tag) + ">");
+    if (start == std::string_view::npos || end == std::string_view::npos || end < start)
+        return "<missing>";
+    return std::string(xml.substr(start + 1, end - start - 1));
+}
+
+TEST_F(Resources, ManifestDeclaresPerMonitorV2DpiAwarenessWithSystemAsFallback)
 {
     const std::string_view manifest = Resource(MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
-    EXPECT_NE(manifest.find(">true</dpiAware>"), std::string_view::npos) << manifest;
+    // <dpiAware> for Windows before 10 1607, which knows no <dpiAwareness>.
+    EXPECT_EQ(ElementText(manifest, "dpiAware"), "true") << manifest;
+    EXPECT_EQ(ElementText(manifest, "dpiAwareness"), "PerMonitorV2, System") << manifest;
+    EXPECT_NE(manifest.find("xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\""),
+              std::string_view::npos);
+}
+
+TEST_F(Resources, ManifestDeclaresWindows7To11)
+{
+    const std::string_view manifest = Resource(MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
+    EXPECT_NE(manifest.find("<compatibility xmlns=\"urn:schemas-microsoft-com:compatibility.v1\">"),
+              std::string_view::npos);
+    std::vector<std::string> ids;
+    for (const Attributes &os : Elements(manifest, "supportedOS"))
+        ids.push_back(os.at("Id"));
+    const std::vector<std::string> windows7To11 = {
+        "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}", // 7
+        "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}", // 8
+        "{1f676c76-80e1-4239-95bb-83d0f6d0da78}", // 8.1
+        "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}", // 10 and 11
+    };
+    EXPECT_EQ(ids, windows7To11);
 }
 
 BOOL CALLBACK CollectName(HMODULE, LPCSTR, LPSTR name, LONG_PTR param)
