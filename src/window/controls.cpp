@@ -124,6 +124,15 @@ void TQtEdit::contextMenuEvent(QContextMenuEvent *event)
     menu->popup(event->globalPos());
 }
 
+void TQtEdit::changeEvent(QEvent *event)
+{
+    // A disabled field, as the whole window is while an error box is open, changes by nothing
+    // but the program.
+    if (event->type() == QEvent::EnabledChange)
+        limit_->SetLocked(!isEnabled());
+    QLineEdit::changeEvent(event);
+}
+
 TQtButton::TQtButton(QWidget *parent)
     : QPushButton(parent)
 {
@@ -134,6 +143,14 @@ TQtCheckBox::TQtCheckBox(QWidget *parent)
     : QCheckBox(parent)
 {
     setTristate(false);
+}
+
+void TQtCheckBox::nextCheckState()
+{
+    // An accessibility "Press" clicks a moment later; if an error box has disabled the window
+    // meanwhile, the click must not change a state whose handler cannot run.
+    if (isEnabled())
+        QCheckBox::nextCheckState();
 }
 
 } // namespace tuvo

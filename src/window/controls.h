@@ -40,6 +40,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     TLimitValidator *limit_;
@@ -65,6 +66,9 @@ public:
     explicit TQtCheckBox(QWidget *parent);
 
     bool Checked() const override { return isChecked(); }
+
+protected:
+    void nextCheckState() override;
 };
 
 TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers);

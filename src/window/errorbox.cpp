@@ -4,6 +4,9 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 
 namespace tuvo {
 
@@ -56,10 +59,63 @@ void TErrorBox::keyPressEvent(QKeyEvent *event)
     QMessageBox::keyPressEvent(event);
 }
 
+namespace {
+
+// Where the owner's focus was, with an edit's selection and cursor: disabling a window takes the
+// focus from it, and taking the focus from a QLineEdit deselects its text.
+class TFocusKeeper
+{
+public:
+    explicit TFocusKeeper(QWidget &owner)
+        : focus_(owner.focusWidget())
+    {
+        if (const auto *edit = qobject_cast<const QLineEdit *>(focus_.data())) {
+            cursor_ = edit->cursorPosition();
+            start_ = edit->selectionStart();
+            length_ = static_cast<int>(edit->selectedText().size());
+        }
+    }
+
+    void Restore() const
+    {
+        if (focus_.isNull())
+            return;
+        // Neither Tab nor a click: an edit keeps the selection set below as it is.
+        focus_->setFocus(Qt::OtherFocusReason);
+        if (auto *edit = qobject_cast<QLineEdit *>(focus_.data())) {
+            if (start_ < 0) {
+                edit->setCursorPosition(cursor_);
+            } else if (cursor_ == start_) {
+                edit->setSelection(start_ + length_, -length_); // the cursor at its start
+            } else {
+                edit->setSelection(start_, length_);
+            }
+        }
+    }
+
+private:
+    QPointer<QWidget> focus_;
+    int cursor_ = 0;
+    int start_ = -1;
+    int length_ = 0;
+};
+
+} // namespace
+
 void ShowErrorBox(QWidget &owner, const QString &caption, const QString &text)
 {
+    const TFocusKeeper focus(owner);
     TErrorBox box(&owner, caption, text);
+    // Modality blocks mouse and keys only. Disabled, every control of the window says so to
+    // assistive technology and refuses its actions, as a Windows box's owner does. The box, a
+    // child of the owner, is disabled with it and loses the focus on its OK button.
+    owner.setEnabled(false);
+    box.setEnabled(true);
+    if (QPushButton *ok = box.defaultButton())
+        ok->setFocus();
     box.exec();
+    owner.setEnabled(true);
+    focus.Restore();
     // As a Windows box does for its owner; some platforms leave no window active otherwise.
     owner.activateWindow();
 }

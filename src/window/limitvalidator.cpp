@@ -48,7 +48,16 @@ TLimitValidator::TLimitValidator(QObject *parent)
 
 QValidator::State TLimitValidator::validate(QString &input, int &pos) const
 {
-    if (unlimited_ || input == accepted_)
+    if (input == accepted_)
+        return Acceptable;
+    if (locked_) {
+        // Acceptable with the old text rather than Invalid: QLineEdit keeps an invalid text
+        // given by setText, but takes a text the validator corrected.
+        input = accepted_;
+        pos = std::clamp(pos, 0, static_cast<int>(input.size()));
+        return Acceptable;
+    }
+    if (unlimited_)
         return Acceptable;
     if (!input.contains(u'\r') && !input.contains(u'\n')
         && (limit_ <= 0 || Characters(input) <= limit_))

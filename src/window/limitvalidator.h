@@ -24,6 +24,9 @@ public:
     void SetLimit(int limit) { limit_ = limit; } // 0: no limit
     int Limit() const { return limit_; }
     void SetAccepted(const QString &text) { accepted_ = text; }
+    // A locked edit keeps its text against every change but SetAccepted's: assistive technology
+    // sets a field's text through QLineEdit::setText, which no disabled state stops.
+    void SetLocked(bool locked) { locked_ = locked; }
 
     // Undo and redo restore earlier text; they add nothing the limit should refuse.
     class TUnlimited
@@ -50,6 +53,7 @@ private:
     QString accepted_;
     int limit_ = 0;
     bool unlimited_ = false;
+    bool locked_ = false;
 };
 
 } // namespace tuvo

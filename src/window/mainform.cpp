@@ -6,6 +6,7 @@
 #include "fieldtext.h"
 #include "formlayout.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QImage>
@@ -46,6 +47,15 @@ QColor ColorOf(TColor color, const QPalette &palette)
         break;
     }
     return palette.color(QPalette::WindowText);
+}
+
+// Qt reports a plain top-level widget as a filler; a screen reader expects the main window to be
+// a frame named by its caption, as QMainWindow's is.
+QAccessibleInterface *FormAccessible(const QString & /*className*/, QObject *object)
+{
+    if (auto *form = qobject_cast<TMainForm *>(object))
+        return new QAccessibleWidget(form, QAccessible::Window);
+    return nullptr;
 }
 
 } // namespace
@@ -103,6 +113,7 @@ TMainForm::TMainForm(const TFormDef &definition, TReport report)
     : QWidget(nullptr, FrameFlags(definition.BorderIcons))
     , report_(std::move(report))
 {
+    QAccessible::installFactory(&FormAccessible); // once: Qt ignores a second installation
     setObjectName(FromFieldText(definition.Name));
     setWindowTitle(FromFieldText(definition.Caption));
     // On Windows the window itself closes on Alt+F4; on X11 only a window manager would.

@@ -25,6 +25,8 @@ struct TSeen
     Qt::WindowModality modality = Qt::NonModal;
     bool isActiveModal = false;
     bool mainWindowBlocked = false;
+    QStringList enabledWhileOpen; // the main window and those of its controls not disabled
+    bool boxEnabled = false;
     QStringList stateWhileOpen;
 };
 
@@ -34,25 +36,12 @@ enum class TTrigger { ClickCalcTUVO, SpaceCalcTUVO, EnterA1, EnterA2, ClickCalcB
 
 Q_DECLARE_METATYPE(TTrigger)
 
-class TestErrorBox : public QObject
+class TestErrorBox : public TFormTest
 {
     Q_OBJECT
 
     // "slots" means nothing to the compiler; the private section below is for moc's sake.
 private slots:
-    void init()
-    {
-        watchdog_ = std::make_unique<TWatchdog>();
-        fixture_ = std::make_unique<TFormFixture>();
-    }
-
-    void cleanup()
-    {
-        fixture_.reset();
-        QVERIFY2(!watchdog_->Fired(), "a modal window was left open");
-        watchdog_.reset();
-    }
-
     void error_data()
     {
         QTest::addColumn<bool>("hex");
@@ -119,6 +108,9 @@ private slots:
         QWidget *focus = Focus(trigger);
         focus->setFocus(Qt::TabFocusReason);
         const QStringList before = fixture_->State();
+        auto *edit = qobject_cast<QLineEdit *>(focus);
+        const QString selected = edit != nullptr ? edit->selectedText() : QString();
+        const int cursor = edit != nullptr ? edit->cursorPosition() : 0;
 
         TSeen seen;
         TBoxHandler handler([&](QMessageBox &box) { Inspect(box, seen); });
@@ -135,6 +127,8 @@ private slots:
         QCOMPARE(seen.modality, Qt::ApplicationModal);
         QVERIFY(seen.isActiveModal);
         QVERIFY2(seen.mainWindowBlocked, "the main window took input while the box was open");
+        QCOMPARE(seen.enabledWhileOpen, QStringList());
+        QVERIFY(seen.boxEnabled);
         QCOMPARE(seen.stateWhileOpen, before);
 
         QCOMPARE(fixture_->State(), before);
@@ -142,6 +136,55 @@ private slots:
         QVERIFY(QApplication::activeModalWidget() == nullptr);
         QVERIFY(QTest::qWaitForWindowActive(&fixture_->Form()));
         QCOMPARE(QApplication::focusWidget(), focus);
+        QVERIFY(fixture_->Form().isEnabled());
+        if (edit != nullptr) {
+            QCOMPARE(edit->selectedText(), selected);
+            QCOMPARE(edit->cursorPosition(), cursor);
+        }
+    }
+
+    // Disabling the window for the box takes the focus from the edit, and with it the
+    // selection; both come back when the box closes.
+    void focusAndSelectionComeBack_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("length"); // negative: the cursor at the start of the selection
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<int>("cursor");
+        QTest::newRow("A1, cursor inside, nothing selected") << "edtA1" << 1 << 0 << "" << 1;
+        QTest::newRow("A1, cursor at the start") << "edtA1" << 0 << 0 << "" << 0;
+        QTest::newRow("A2, part selected forwards") << "edtA2" << 0 << 2 << "ab" << 2;
+        QTest::newRow("A2, part selected backwards") << "edtA2" << 3 << -2 << "bc" << 1;
+        QTest::newRow("A2, all selected") << "edtA2" << 0 << 3 << "abc" << 3;
+        QTest::newRow("value, cursor at the end") << "edtTUVO" << 2 << 0 << "" << 2;
+        QTest::newRow("value, last character selected") << "edtTUVO" << 1 << 1 << "x" << 2;
+    }
+
+    void focusAndSelectionComeBack()
+    {
+        QFETCH(QString, edit);
+        QFETCH(int, start);
+        QFETCH(int, length);
+        QFETCH(QString, selected);
+        QFETCH(int, cursor);
+        fixture_->SetText("edtA2", QStringLiteral("abc"));
+        fixture_->SetText("edtTUVO", QStringLiteral("9x"));
+        TQtEdit &target = fixture_->Edit(qPrintable(edit));
+        target.setFocus(Qt::MouseFocusReason);
+        if (length == 0) {
+            target.setCursorPosition(start);
+        } else {
+            target.setSelection(start, length);
+        }
+        TBoxHandler handler([](QMessageBox &) {});
+        Press(Qt::Key_Return);
+        QVERIFY2(handler.Opened(), "no message box");
+
+        QVERIFY(QTest::qWaitForWindowActive(&fixture_->Form()));
+        QCOMPARE(QApplication::focusWidget(), &target);
+        QCOMPARE(target.selectedText(), selected);
+        QCOMPARE(target.cursorPosition(), cursor);
     }
 
     void noBoxWhenTheConversionSucceeds()
@@ -238,6 +281,15 @@ private: // NOLINT(readability-redundant-access-specifiers)
         seen.buttonCount = box.buttons().size();
         seen.modality = box.windowModality();
         seen.isActiveModal = QApplication::activeModalWidget() == &box;
+        seen.boxEnabled = box.isEnabled() && box.focusWidget() == box.button(QMessageBox::Ok);
+        TMainForm &owner = fixture_->Form();
+        if (owner.isEnabled())
+            seen.enabledWhileOpen << owner.objectName();
+        const QList<QWidget *> controls = owner.findChildren<QWidget *>();
+        for (const QWidget *control : controls) {
+            if (control->window() == &owner && control->isEnabled())
+                seen.enabledWhileOpen << control->objectName();
+        }
 
         // Input to the main window goes through the window system, which a modal box blocks.
         TMainForm &form = fixture_->Form();
@@ -251,9 +303,6 @@ private: // NOLINT(readability-redundant-access-specifiers)
         QTest::keyClick(window, Qt::Key_7);
         seen.stateWhileOpen = fixture_->State();
     }
-
-    std::unique_ptr<TWatchdog> watchdog_;
-    std::unique_ptr<TFormFixture> fixture_;
 };
 
 TUVO_WINDOW_TEST_MAIN(TestErrorBox)

@@ -31,22 +31,32 @@ QStringList TFormFixture::State() const
             Hex().isChecked() ? QStringLiteral("HEX") : QStringLiteral("dec")};
 }
 
+namespace {
+
+// Closes a box that `inspect` left open with Enter through the window system, as typed, to
+// whatever in the box has the keyboard. False if Enter did not close it.
+bool CloseWithEnter(const QPointer<QMessageBox> &box)
+{
+    if (!box.isNull() && box->isVisible())
+        QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+    if (!box.isNull() && box->isVisible()) {
+        qWarning("the box did not close on Enter");
+        box->done(QMessageBox::Ok);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 TBoxHandler::TBoxHandler(std::function<void(QMessageBox &box)> inspect)
 {
     Soon([opened = opened_, inspect = std::move(inspect)] {
         QPointer<QMessageBox> box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (box.isNull())
             return;
-        *opened = true;
         inspect(*box);
-        // Enter through the window system, as typed, to whatever in the box has the keyboard.
-        if (!box.isNull() && box->isVisible())
-            QTest::keyClick(box->windowHandle(), Qt::Key_Return);
-        if (!box.isNull() && box->isVisible()) {
-            qWarning("the box did not close on Enter");
-            *opened = false; // so the test fails
-            box->done(QMessageBox::Ok);
-        }
+        *opened = CloseWithEnter(box); // false, so the test fails, if Enter left it open
     });
 }
 
@@ -54,6 +64,34 @@ bool TBoxHandler::Opened() const
 {
     QCoreApplication::processEvents();
     return *opened_;
+}
+
+TBoxWatcher::TBoxWatcher(std::function<void(QMessageBox &box)> inspect)
+    : inspect_(std::move(inspect))
+{
+    qApp->installEventFilter(this);
+}
+
+TBoxWatcher::~TBoxWatcher()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool TBoxWatcher::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *shownBox = qobject_cast<QMessageBox *>(watched);
+    if (shownBox != nullptr && event->type() == QEvent::Show) {
+        ++*shown_;
+        // From the box's own loop, once showing it is done.
+        Soon([box = QPointer<QMessageBox>(shownBox), inspect = inspect_, closed = closed_] {
+            if (box.isNull())
+                return;
+            inspect(*box);
+            if (CloseWithEnter(box))
+                ++*closed;
+        });
+    }
+    return false;
 }
 
 TWatchdog::TWatchdog()
@@ -71,6 +109,19 @@ TWatchdog::TWatchdog()
 }
 
 TWatchdog::~TWatchdog() = default;
+
+void TFormTest::init()
+{
+    watchdog_ = std::make_unique<TWatchdog>();
+    fixture_ = std::make_unique<TFormFixture>();
+}
+
+void TFormTest::cleanup()
+{
+    fixture_.reset();
+    QVERIFY2(!watchdog_->Fired(), "a modal window or a menu was left open");
+    watchdog_.reset();
+}
 
 void Soon(std::function<void()> callback)
 {

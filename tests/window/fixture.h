@@ -62,6 +62,29 @@ private:
     std::shared_ptr<bool> opened_ = std::make_shared<bool>(false);
 };
 
+// Handles every message box shown while it lives, however late it opens (an accessibility
+// "Press" clicks a moment after it is asked for): `inspect` runs from the box's own event loop
+// once the box is shown, then the box is closed with Enter unless `inspect` did.
+class TBoxWatcher final : public QObject
+{
+public:
+    explicit TBoxWatcher(std::function<void(QMessageBox &box)> inspect);
+    ~TBoxWatcher() override;
+    TBoxWatcher(const TBoxWatcher &) = delete;
+    TBoxWatcher &operator=(const TBoxWatcher &) = delete;
+
+    int Shown() const { return *shown_; }
+    int Closed() const { return *closed_; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    std::function<void(QMessageBox &box)> inspect_;
+    std::shared_ptr<int> shown_ = std::make_shared<int>(0);
+    std::shared_ptr<int> closed_ = std::make_shared<int>(0);
+};
+
 // A test that leaves a modal window open fails instead of hanging: after a long grace period
 // this closes every modal and popup window and marks the test failed. Nothing is timed by it.
 class TWatchdog
@@ -76,6 +99,23 @@ public:
 private:
     QTimer timer_;
     bool fired_ = false;
+};
+
+// A Qt Test class whose every test function gets frmMain afresh, and fails if it leaves a modal
+// window or a menu open.
+class TFormTest : public QObject
+{
+    Q_OBJECT
+
+protected:
+    std::unique_ptr<TFormFixture> fixture_;
+
+private slots:
+    void init();
+    void cleanup();
+
+private: // NOLINT(readability-redundant-access-specifiers)
+    std::unique_ptr<TWatchdog> watchdog_;
 };
 
 // Runs `callback` from the event loop as soon as it gets to it: inside a modal box's own loop if

@@ -39,25 +39,12 @@ const char *RouteName(TRoute route)
 
 Q_DECLARE_METATYPE(TRoute)
 
-class TestLimits : public QObject
+class TestLimits : public TFormTest
 {
     Q_OBJECT
 
     // "slots" means nothing to the compiler; the private section below is for moc's sake.
 private slots:
-    void init()
-    {
-        watchdog_ = std::make_unique<TWatchdog>();
-        fixture_ = std::make_unique<TFormFixture>();
-    }
-
-    void cleanup()
-    {
-        fixture_.reset();
-        QVERIFY2(!watchdog_->Fired(), "a menu or box was left open");
-        watchdog_.reset();
-    }
-
     void typing_data()
     {
         QTest::addColumn<QString>("edit");
@@ -476,9 +463,6 @@ private: // NOLINT(readability-redundant-access-specifiers)
     }
 
     static QPoint EndOfText(const TQtEdit &edit) { return {edit.width() - 3, edit.height() / 2}; }
-
-    std::unique_ptr<TWatchdog> watchdog_;
-    std::unique_ptr<TFormFixture> fixture_;
 };
 
 TUVO_WINDOW_TEST_MAIN(TestLimits)
