@@ -42,9 +42,12 @@ LRESULT CALLBACK TWinEdit::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     switch (message) {
     case WM_GETDLGCODE: {
         LRESULT code = DefSubclassProc(hwnd, message, wParam, lParam);
-        // Ask for Enter, or the dialog manager takes it before the edit sees its key-down.
+        // Ask for Enter and Esc, or the dialog manager takes them (for a default or cancel
+        // button there is none of) before the edit sees their key-down. Tab stays the dialog
+        // manager's: it moves the focus without reaching OnKeyDown.
         const auto *msg = reinterpret_cast<const MSG *>(lParam);
-        if (msg != nullptr && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN)
+        if (msg != nullptr && msg->message == WM_KEYDOWN
+            && (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE))
             code |= DLGC_WANTALLKEYS;
         return code;
     }
@@ -54,9 +57,16 @@ LRESULT CALLBACK TWinEdit::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
             break;
         TWord key = static_cast<TWord>(wParam);
         edit.Events().KeyDown(edit, key, ShiftState(message, lParam));
-        // Then the key goes on to the edit's own handling, unless the handler took it.
-        if (key == 0)
+        // Then the key goes on to the edit's own handling, unless the handler took it. The
+        // character the key types was queued before its key-down was dispatched: it goes too.
+        if (key == 0) {
+            MSG typed {};
+            if (message == WM_KEYDOWN)
+                PeekMessageA(&typed, hwnd, WM_CHAR, WM_DEADCHAR, PM_REMOVE);
+            else
+                PeekMessageA(&typed, hwnd, WM_SYSCHAR, WM_SYSDEADCHAR, PM_REMOVE);
             return 0;
+        }
         return DefSubclassProc(hwnd, message, key, lParam);
     }
     case WM_NCDESTROY:

@@ -2,6 +2,7 @@
 
 #include "fieldtext.h"
 #include "limitvalidator.h"
+#include "virtualkeys.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -24,6 +25,27 @@ bool Unbind(QAction &action, QLineEdit &edit, void (QLineEdit::*slot)(), const c
     return index >= 0
         && QObject::disconnect(&action, QMetaMethod::fromSignal(&QAction::triggered), &edit,
                                meta.method(index));
+}
+
+// The modifiers held with a key, the key itself included when it is one: on Windows Shift is
+// already down when its own key-down arrives, while X11 reports the state from before the key.
+Qt::KeyboardModifiers HeldWith(const QKeyEvent &event)
+{
+    Qt::KeyboardModifiers held = event.modifiers();
+    switch (event.key()) {
+    case Qt::Key_Shift:
+        held |= Qt::ShiftModifier;
+        break;
+    case Qt::Key_Control:
+        held |= Qt::ControlModifier;
+        break;
+    case Qt::Key_Alt:
+        held |= Qt::AltModifier;
+        break;
+    default:
+        break;
+    }
+    return held;
 }
 
 } // namespace
@@ -75,11 +97,12 @@ int TQtEdit::MaxLength() const
 
 void TQtEdit::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        TWord key = vkReturn;
-        if (onKeyDown_)
-            onKeyDown_(key, ShiftStateOf(event->modifiers()));
-        if (key == 0) { // a handler that clears the key keeps it from the edit
+    // Tab and Shift+Tab never get here: they move the focus first, as the dialog manager takes
+    // them on Windows.
+    if (const std::optional<TWord> code = VirtualKeyOf(*event); code && onKeyDown_) {
+        TWord key = *code;
+        onKeyDown_(key, ShiftStateOf(HeldWith(*event)));
+        if (key == 0) { // a handler that clears the key keeps it from the edit, character and all
             event->accept();
             return;
         }

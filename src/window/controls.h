@@ -33,7 +33,8 @@ public:
     void SetMaxLength(int maxLength) override;
     int MaxLength() const;
 
-    // Runs for Enter (either key, any modifiers) before the edit's own handling of it.
+    // Runs for every key down that has a virtual-key code (VirtualKeyOf), before the edit's own
+    // handling of the key, with the modifiers held.
     void SetOnKeyDown(TKeyDown onKeyDown) { onKeyDown_ = std::move(onKeyDown); }
 
 protected:

@@ -10,10 +10,10 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QResource>
-#include <QShortcut>
 
 #include <algorithm>
 #include <cstdlib>
@@ -116,10 +116,6 @@ TMainForm::TMainForm(const TFormDef &definition, TReport report)
     QAccessible::installFactory(&FormAccessible); // once: Qt ignores a second installation
     setObjectName(FromFieldText(definition.Name));
     setWindowTitle(FromFieldText(definition.Caption));
-    // On Windows the window itself closes on Alt+F4; on X11 only a window manager would.
-    auto *closeKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
-    closeKey->setContext(Qt::WindowShortcut);
-    connect(closeKey, &QShortcut::activated, this, &QWidget::close);
 
     for (const TControlDef &control : definition.Controls)
         Realise(control);
@@ -160,6 +156,18 @@ TMainForm::TMainForm(const TFormDef &definition, TReport report)
 }
 
 TMainForm::~TMainForm() = default;
+
+// On Windows the window itself closes on Alt+F4; on X11 only a window manager would. Handled as
+// a key the focused control leaves alone, not as a shortcut: an edit's OnKeyDown sees it first,
+// as it sees every key.
+void TMainForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F4 && event->modifiers() == Qt::AltModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
 
 void TMainForm::Realise(const TControlDef &control)
 {

@@ -29,6 +29,9 @@ public:
     TMainForm(const TFormDef &definition, TReport report);
     ~TMainForm() override;
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void Realise(const TControlDef &control);
     void Bind(const TControlDef &control);

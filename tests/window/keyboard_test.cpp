@@ -2,10 +2,14 @@
 // and mouse events on the shown window.
 
 #include "fixture.h"
+#include "keydown_rows.h"
+#include "virtualkeys.h"
 
 #include <QApplication>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <vector>
 
 using namespace tuvo;
@@ -34,6 +38,47 @@ QStringList TabOrder()
     for (const TControlDef *c : controls)
         names << QString::fromUtf8(c->Name.data(), static_cast<qsizetype>(c->Name.size()));
     return names;
+}
+
+struct QtInput
+{
+    Qt::Key key;
+    QString text;
+    Qt::KeyboardModifiers modifiers; // the keypad's
+};
+
+// What a keyboard on X11 gives Qt for the table's keys.
+QtInput QtInputOf(TKey key, bool shift)
+{
+    switch (key) {
+    case TKey::Return:
+        return {Qt::Key_Return, QStringLiteral("\r"), {}};
+    case TKey::KeypadEnter:
+        return {Qt::Key_Enter, QStringLiteral("\r"), Qt::KeypadModifier};
+    case TKey::A:
+        return {Qt::Key_A, shift ? QStringLiteral("A") : QStringLiteral("a"), {}};
+    case TKey::Digit7:
+        return {Qt::Key_7, QStringLiteral("7"), {}};
+    case TKey::Keypad7:
+        return {Qt::Key_7, QStringLiteral("7"), Qt::KeypadModifier};
+    case TKey::Space:
+        return {Qt::Key_Space, QStringLiteral(" "), {}};
+    case TKey::Backspace:
+        return {Qt::Key_Backspace, QStringLiteral("\b"), {}};
+    case TKey::Delete:
+        return {Qt::Key_Delete, QStringLiteral("\x7f"), {}};
+    case TKey::Left:
+        return {Qt::Key_Left, {}, {}};
+    case TKey::Home:
+        return {Qt::Key_Home, {}, {}};
+    case TKey::F1:
+        return {Qt::Key_F1, {}, {}};
+    case TKey::F5:
+        return {Qt::Key_F5, {}, {}};
+    case TKey::Escape:
+        return {Qt::Key_Escape, QStringLiteral("\x1b"), {}};
+    }
+    qFatal("no Qt input for a key of the table");
 }
 
 // Counts the key presses that reach the form itself, i.e. that a control let through.
@@ -231,56 +276,114 @@ private slots:
         QCOMPARE(FocusName(), edit);
     }
 
-    // The edit hands Enter to its OnKeyDown as key code 13 with the modifiers held, then goes
-    // on to its own handling of the key (returnPressed), unless the handler cleared the key.
-    void enterReachesOnKeyDownWithItsShiftState_data()
+    // Every key down in an edit reaches its OnKeyDown with its virtual-key code and the
+    // modifiers held, then the edit's own handling, unless the handler cleared the key: then the
+    // edit neither types nor acts on it. The same rows run on the Win32 layer.
+    void everyKeyReachesOnKeyDown_data()
     {
-        QTest::addColumn<int>("key");
-        QTest::addColumn<int>("modifiers");
-        QTest::addColumn<bool>("clearKey");
-        QTest::addColumn<bool>("shift");
-        QTest::addColumn<bool>("ctrl");
-        QTest::addColumn<bool>("alt");
-        QTest::newRow("Enter") << int(Qt::Key_Return) << 0 << false << false << false << false;
-        QTest::newRow("Shift+Enter")
-            << int(Qt::Key_Return) << int(Qt::ShiftModifier) << false << true << false << false;
-        QTest::newRow("Ctrl+Alt+keypad Enter")
-            << int(Qt::Key_Enter) << int(Qt::ControlModifier | Qt::AltModifier | Qt::KeypadModifier)
-            << false << false << true << true;
-        QTest::newRow("handler clears the key")
-            << int(Qt::Key_Return) << 0 << true << false << false << false;
+        QTest::addColumn<int>("row");
+        const std::vector<TKeyDownRow> rows = KeyDownRows();
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            QTest::newRow(std::string(rows[i].name).c_str()) << static_cast<int>(i);
     }
 
-    void enterReachesOnKeyDownWithItsShiftState()
+    void everyKeyReachesOnKeyDown()
     {
-        QFETCH(int, key);
-        QFETCH(int, modifiers);
-        QFETCH(bool, clearKey);
-        QFETCH(bool, shift);
-        QFETCH(bool, ctrl);
-        QFETCH(bool, alt);
+        QFETCH(int, row);
+        const TKeyDownRow r = KeyDownRows()[static_cast<std::size_t>(row)];
         TQtEdit edit(nullptr);
         edit.show();
         QVERIFY(QTest::qWaitForWindowExposed(&edit));
-        QStringList events;
-        TShiftState seen;
+        edit.SetText(r.before);
+        edit.setCursorPosition(r.cursor);
+        std::vector<TKeyDownCall> calls;
         edit.SetOnKeyDown([&](TWord &code, TShiftState state) {
-            events << QStringLiteral("OnKeyDown %1").arg(code);
-            seen = state;
-            if (clearKey)
+            calls.push_back({code, state});
+            // Only the row's own key is cleared, not the modifiers pressed before it.
+            if (r.clear && calls.size() == r.calls.size())
                 code = 0;
         });
-        connect(&edit, &QLineEdit::returnPressed, this, [&] { events << "returnPressed"; });
-        QTest::keyClick(&edit, 'a');
-        QTest::keyClick(&edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QStringList expected {"OnKeyDown 13"};
-        if (!clearKey)
-            expected << "returnPressed";
-        QCOMPARE(events, expected);
-        QCOMPARE(seen.Contains(TShiftStateItem::ssShift), shift);
-        QCOMPARE(seen.Contains(TShiftStateItem::ssCtrl), ctrl);
-        QCOMPARE(seen.Contains(TShiftStateItem::ssAlt), alt);
-        QCOMPARE(edit.text(), "a");
+        int returns = 0;
+        connect(&edit, &QLineEdit::returnPressed, this, [&] { ++returns; });
+
+        const QtInput input = QtInputOf(r.key, r.modifiers.shift);
+        Qt::KeyboardModifiers modifiers = input.modifiers;
+        if (r.modifiers.shift)
+            modifiers |= Qt::ShiftModifier;
+        if (r.modifiers.ctrl)
+            modifiers |= Qt::ControlModifier;
+        if (r.modifiers.alt)
+            modifiers |= Qt::AltModifier;
+        QTest::sendKeyEvent(QTest::Click, &edit, input.key, input.text, modifiers);
+
+        QVERIFY2(calls == r.calls, ("OnKeyDown got " + Describe(calls)).c_str());
+        QCOMPARE(edit.Text(), std::string(r.after));
+        QCOMPARE(edit.cursorPosition(), r.cursorAfter);
+        // Enter that reaches the edit is its returnPressed.
+        const bool enter = r.key == TKey::Return || r.key == TKey::KeypadEnter;
+        QCOMPARE(returns, enter && !r.clear ? 1 : 0);
+    }
+
+    // A few codes from each part of the table, and keys it does not have.
+    void virtualKeyCodes_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("code"); // -1: none
+        QTest::newRow("A") << int(Qt::Key_A) << 0 << 0x41;
+        QTest::newRow("Z") << int(Qt::Key_Z) << 0 << 0x5A;
+        QTest::newRow("0") << int(Qt::Key_0) << 0 << 0x30;
+        QTest::newRow("9") << int(Qt::Key_9) << 0 << 0x39;
+        QTest::newRow("Shift+1 as !") << int(Qt::Key_Exclam) << int(Qt::ShiftModifier) << 0x31;
+        QTest::newRow("Shift+0 as )") << int(Qt::Key_ParenRight) << int(Qt::ShiftModifier) << 0x30;
+        QTest::newRow("F1") << int(Qt::Key_F1) << 0 << 0x70;
+        QTest::newRow("F12") << int(Qt::Key_F12) << 0 << 0x7B;
+        QTest::newRow("F24") << int(Qt::Key_F24) << 0 << 0x87;
+        QTest::newRow("Return") << int(Qt::Key_Return) << 0 << 13;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 13;
+        QTest::newRow("keypad 0") << int(Qt::Key_0) << int(Qt::KeypadModifier) << 0x60;
+        QTest::newRow("keypad 9") << int(Qt::Key_9) << int(Qt::KeypadModifier) << 0x69;
+        QTest::newRow("keypad *") << int(Qt::Key_Asterisk) << int(Qt::KeypadModifier) << 0x6A;
+        QTest::newRow("Shift+8 as *") << int(Qt::Key_Asterisk) << int(Qt::ShiftModifier) << 0x38;
+        QTest::newRow("keypad +") << int(Qt::Key_Plus) << int(Qt::KeypadModifier) << 0x6B;
+        QTest::newRow("Shift+= as +") << int(Qt::Key_Plus) << int(Qt::ShiftModifier) << 0xBB;
+        QTest::newRow("keypad -") << int(Qt::Key_Minus) << int(Qt::KeypadModifier) << 0x6D;
+        QTest::newRow("-") << int(Qt::Key_Minus) << 0 << 0xBD;
+        QTest::newRow("keypad .") << int(Qt::Key_Period) << int(Qt::KeypadModifier) << 0x6E;
+        QTest::newRow("keypad /") << int(Qt::Key_Slash) << int(Qt::KeypadModifier) << 0x6F;
+        QTest::newRow("keypad Home, no Num Lock")
+            << int(Qt::Key_Home) << int(Qt::KeypadModifier) << 0x24;
+        QTest::newRow("Backspace") << int(Qt::Key_Backspace) << 0 << 0x08;
+        QTest::newRow("Backtab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << 0x09;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << 0x1B;
+        QTest::newRow("Space") << int(Qt::Key_Space) << 0 << 0x20;
+        QTest::newRow("Page Up") << int(Qt::Key_PageUp) << 0 << 0x21;
+        QTest::newRow("Down") << int(Qt::Key_Down) << 0 << 0x28;
+        QTest::newRow("Delete") << int(Qt::Key_Delete) << 0 << 0x2E;
+        QTest::newRow("Shift") << int(Qt::Key_Shift) << 0 << 0x10;
+        QTest::newRow("Alt") << int(Qt::Key_Alt) << 0 << 0x12;
+        QTest::newRow("AltGr as Alt") << int(Qt::Key_AltGr) << 0 << 0x12;
+        QTest::newRow("Windows key") << int(Qt::Key_Meta) << 0 << 0x5B;
+        QTest::newRow("Menu") << int(Qt::Key_Menu) << 0 << 0x5D;
+        QTest::newRow(";") << int(Qt::Key_Semicolon) << 0 << 0xBA;
+        QTest::newRow("Shift+' as \"") << int(Qt::Key_QuoteDbl) << int(Qt::ShiftModifier) << 0xDE;
+        QTest::newRow("`") << int(Qt::Key_QuoteLeft) << 0 << 0xC0;
+        QTest::newRow("]") << int(Qt::Key_BracketRight) << 0 << 0xDD;
+        QTest::newRow("volume up") << int(Qt::Key_VolumeUp) << 0 << -1;
+        QTest::newRow("a with diaeresis") << int(Qt::Key_Adiaeresis) << 0 << -1;
+        QTest::newRow("F25") << int(Qt::Key_F25) << 0 << -1;
+    }
+
+    void virtualKeyCodes()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, code);
+        const std::optional<TWord> found
+            = VirtualKeyOf(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(found.has_value(), code >= 0);
+        if (found)
+            QCOMPARE(int(*found), code);
     }
 
     void otherKeysRunNoCalculation()
