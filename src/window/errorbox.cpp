@@ -29,9 +29,14 @@ QString WithoutMnemonic(const QString &text)
 
 TErrorBox::TErrorBox(QWidget *owner, const QString &caption, const QString &text)
     : QMessageBox(QMessageBox::Critical, caption, QString(), QMessageBox::Ok, owner)
+    , message_(text)
 {
     setTextFormat(Qt::PlainText);
-    setText(text);
+    // A paragraph takes its direction from its first strong character, which may be a letter
+    // of the quoted field: an Arabic A2 turned the whole box right to left. A Windows box reads
+    // left to right unless asked otherwise; a left-to-right mark before such a text makes Qt's
+    // do so too.
+    setText(text.isRightToLeft() ? QChar(0x200E) + text : text);
     setWindowModality(Qt::ApplicationModal);
     setDefaultButton(QMessageBox::Ok);
 }
@@ -40,7 +45,7 @@ QString TErrorBox::ClipboardText() const
 {
     const QString line = QStringLiteral("---------------------------\r\n");
     const QString newline = QStringLiteral("\r\n");
-    QString copied = line + windowTitle() + newline + line + text() + newline + line;
+    QString copied = line + windowTitle() + newline + line + message_ + newline + line;
     const QList<QAbstractButton *> shown = buttons();
     for (const QAbstractButton *button : shown)
         copied += WithoutMnemonic(button->text()) + QStringLiteral("   ");

@@ -18,6 +18,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QString message_; // as given, without the mark that may be shown before it
 };
 
 // Shows the box and returns once it is closed, with the focus back in the owner's window.

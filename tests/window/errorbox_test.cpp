@@ -7,6 +7,8 @@
 #include <QClipboard>
 #include <QWindow>
 
+#include <cstdlib>
+
 using namespace tuvo;
 using namespace tuvo::test;
 
@@ -29,6 +31,43 @@ struct TSeen
     bool boxEnabled = false;
     QStringList stateWhileOpen;
 };
+
+enum class TInk { None, High, Low };
+
+// Where in the height of the inked area the leftmost column of ink lies.
+TInk LeftmostInk(const QImage &picture)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    const QRgb background = image.pixel(0, 0);
+    const auto inked = [&](int x, int y) {
+        const QRgb p = image.pixel(x, y);
+        return std::abs(qGray(p) - qGray(background)) > 64;
+    };
+    int left = image.width();
+    int top = image.height();
+    int bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (inked(x, y)) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (bottom < 0)
+        return TInk::None;
+    long sum = 0;
+    int count = 0;
+    for (int y = top; y <= bottom; ++y) {
+        if (inked(left, y)) {
+            sum += y;
+            ++count;
+        }
+    }
+    const double middle = (top + bottom) / 2.0;
+    return static_cast<double>(sum) / count < middle ? TInk::High : TInk::Low;
+}
 
 enum class TTrigger { ClickCalcTUVO, SpaceCalcTUVO, EnterA1, EnterA2, ClickCalcBytes, EnterTUVO };
 
@@ -216,6 +255,47 @@ private slots:
                  dashes + QStringLiteral("Windowerrorboxtest\r\n") + dashes
                      + QStringLiteral("'a<b>c' is not a valid integer value.\r\n") + dashes
                      + QStringLiteral("OK   \r\n") + dashes);
+    }
+
+    // A paragraph takes its direction from its first strong character, here the first letter
+    // of A2: the box must still read left to right, "'...' is not a valid integer value.".
+    void textReadsLeftToRight_data()
+    {
+        QTest::addColumn<QString>("a2");
+        QTest::newRow("Arabic") << QString::fromUtf8("\xD8\xA7\xD8\xA8\xD8\xAC");
+        QTest::newRow("Hebrew then Latin") << QString::fromUtf8("\xD7\x90\xD7\x91"
+                                                                "c");
+        QTest::newRow("right-to-left mark") << QString::fromUtf8("\xE2\x80\x8F"
+                                                                 "1");
+        QTest::newRow("Latin") << QStringLiteral("abc");
+    }
+
+    void textReadsLeftToRight()
+    {
+        QFETCH(QString, a2);
+        fixture_->SetText("edtA2", a2);
+        QImage shown;
+        QString text;
+        QGuiApplication::clipboard()->clear();
+        TBoxHandler handler([&](QMessageBox &box) {
+            text = box.text();
+            QTest::keyClick(box.windowHandle(), Qt::Key_C, Qt::ControlModifier);
+            if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
+                shown = label->grab().toImage();
+        });
+        QTest::mouseClick(&fixture_->Button("btnCalcTUVO"), Qt::LeftButton);
+        QVERIFY(handler.Opened());
+        // The message as it is, behind a left-to-right mark where it would start right to left.
+        const QString message = QStringLiteral("'%1' is not a valid integer value.").arg(a2);
+        QCOMPARE(text, message.isRightToLeft() ? QChar(0x200E) + message : message);
+        // Ctrl+C copies the message without the mark.
+        QVERIFY2(QGuiApplication::clipboard()->text().contains(QStringLiteral("\r\n") + message
+                                                               + QStringLiteral("\r\n")),
+                 qPrintable(QGuiApplication::clipboard()->text()));
+        QVERIFY(!shown.isNull());
+        // Left to right, the leftmost ink is the opening quote, high in the line; right to
+        // left it would be the full stop, low in the line.
+        QCOMPARE(LeftmostInk(shown), TInk::High);
     }
 
     void escClosesTheBoxOnly()
