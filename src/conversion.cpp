@@ -10,16 +10,26 @@ namespace {
 constexpr std::uint8_t kLastSingleByte = 247;
 constexpr unsigned kTwoByteBase = 248;
 
-// Digit value of an upper- or lower-case hex digit, or -1.
-constexpr int HexDigitValue(char c)
+// The digit value of each byte: 0 to 15 for "0" to "9", "A" to "F" and "a" to "f", kNotAHexDigit
+// for every other byte, those of 128 and above included. One lookup costs the same for every
+// byte; tests by range cost a mispredicted branch wherever digits and letters mix.
+constexpr std::uint8_t kNotAHexDigit = 0xFF;
+constexpr std::uint8_t kLargestHexDigit = 15;
+constexpr std::array<std::uint8_t, 256> kHexDigitValues = [] {
+    std::array<std::uint8_t, 256> values {};
+    values.fill(kNotAHexDigit);
+    for (std::uint8_t i = 0; i < 10; ++i)
+        values[std::size_t {'0'} + i] = i;
+    for (std::uint8_t i = 0; i < 6; ++i) {
+        values[std::size_t {'A'} + i] = static_cast<std::uint8_t>(10 + i);
+        values[std::size_t {'a'} + i] = static_cast<std::uint8_t>(10 + i);
+    }
+    return values;
+}();
+
+constexpr unsigned HexDigitValue(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
+    return kHexDigitValues[static_cast<unsigned char>(c)];
 }
 
 [[noreturn]] void ThrowNotAnInteger(std::string_view text)
@@ -53,15 +63,18 @@ std::uint16_t TUVOToBytes(std::uint16_t value)
 
 std::int32_t HexToNumber(std::string_view text)
 {
-    // Lower-case a..f count as their upper-case digits; every other byte, including those of
-    // 128 and above, is not a digit.
+    // No branch per character: a byte that is no digit leaves its mark in `seen` (its value has
+    // bits above the fourth) and the text is refused after the loop; what it did to `result` is
+    // never returned.
     std::uint32_t result = 0;
+    unsigned seen = 0;
     for (const char c : text) {
-        const int digit = HexDigitValue(c);
-        if (digit < 0)
-            throw EConvertError("No Hex-Number");
-        result = (result << 4u) | static_cast<std::uint32_t>(digit);
+        const unsigned digit = HexDigitValue(c);
+        seen |= digit;
+        result = (result << 4u) | digit;
     }
+    if (seen > kLargestHexDigit)
+        throw EConvertError("No Hex-Number");
     return static_cast<std::int32_t>(result);
 }
 
@@ -94,10 +107,10 @@ std::int32_t TextToNumber(std::string_view text)
         std::uint32_t magnitude = 0;
         // Leading zeros are free; a ninth significant digit does not fit in 32 bits.
         for (; i < n; ++i) {
-            const int digit = HexDigitValue(text[i]);
-            if (digit < 0 || (magnitude >> 28u) != 0)
+            const unsigned digit = HexDigitValue(text[i]);
+            if (digit > kLargestHexDigit || (magnitude >> 28u) != 0)
                 ThrowNotAnInteger(text);
-            magnitude = (magnitude << 4u) | static_cast<std::uint32_t>(digit);
+            magnitude = (magnitude << 4u) | digit;
         }
         // The pattern is read as signed and then negated: "-$80000000" stays the minimum.
         return static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);

@@ -1,12 +1,15 @@
 // Each conversion per call, beside the standard library's nearest operation on the same inputs.
-// Run: build/bench/bench/conversion/conversion_bench
-// The argument picks the inputs: 0 = what the fields hold (values up to 65535, bytes),
-// 1 = numbers spread over all 32 bits.
+// Run: build/bench/bench/conversion/conversion_bench --benchmark_enable_random_interleaving=true
+// The argument picks the inputs: 0 = as long as the fields hold (hex 1 or 2 digits, decimal 1 to
+// 4), 1 = 1 to 8 digits. Each length comes equally often, hex letters in both cases, all in a
+// shuffled order: sorted or same-length inputs let the branch predictor learn them, which no
+// user's typing does.
 
 #include "conversion.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -17,35 +20,57 @@
 
 namespace {
 
-constexpr std::size_t kInputs = 1024; // a power of two, so the index wraps with a mask
+constexpr std::size_t kInputs = 4096; // a power of two, so the index wraps with a mask
 
-std::vector<std::int32_t> Numbers(std::int64_t spread)
+int LongestText(std::int64_t kind, int fieldLength)
 {
-    std::mt19937 engine(601u);
-    std::vector<std::int32_t> numbers(kInputs);
-    for (auto &n : numbers) {
-        const std::uint32_t bits = engine();
-        n = spread == 0 ? static_cast<std::int32_t>(bits % 65536u)
-                        : static_cast<std::int32_t>(bits >> (engine() % 32u));
+    return kind == 0 ? fieldLength : 8;
+}
+
+// kInputs texts of 1 to `longest` characters drawn from `alphabet`, each length equally often,
+// shuffled. A text longer than one character does not start with `alphabet[0]` ("0"), so that
+// its length is its number's length.
+std::vector<std::string> ShuffledTexts(int longest, std::string_view alphabet, std::uint32_t seed)
+{
+    std::mt19937 engine(seed);
+    std::vector<std::string> texts(kInputs);
+    for (std::size_t i = 0; i < kInputs; ++i) {
+        const std::size_t length = 1 + i % static_cast<std::size_t>(longest);
+        std::string &text = texts[i];
+        while (text.size() < length) {
+            const std::size_t first = text.empty() && length > 1 ? 1 : 0;
+            text += alphabet[first + engine() % (alphabet.size() - first)];
+        }
     }
+    std::shuffle(texts.begin(), texts.end(), engine);
+    return texts;
+}
+
+std::vector<std::string> DecimalTexts(std::int64_t kind)
+{
+    return ShuffledTexts(LongestText(kind, 4), "0123456789", 601u);
+}
+
+std::vector<std::string> HexTexts(std::int64_t kind)
+{
+    return ShuffledTexts(LongestText(kind, 2), "0123456789abcdefABCDEF", 248u);
+}
+
+// The numbers of those texts, for the writers: their written lengths are as mixed.
+std::vector<std::int32_t> DecimalNumbers(std::int64_t kind)
+{
+    std::vector<std::int32_t> numbers;
+    for (const std::string &text : DecimalTexts(kind))
+        numbers.push_back(tuvo::TextToNumber(text));
     return numbers;
 }
 
-std::vector<std::string> DecimalTexts(std::int64_t spread)
+std::vector<std::int32_t> HexNumbers(std::int64_t kind)
 {
-    std::vector<std::string> texts;
-    for (const std::int32_t n : Numbers(spread))
-        texts.push_back(tuvo::NumberToText(n));
-    return texts;
-}
-
-// Two digits for the field inputs, as the byte fields hold them in HEX mode; eight otherwise.
-std::vector<std::string> HexTexts(std::int64_t spread)
-{
-    std::vector<std::string> texts;
-    for (const std::int32_t n : Numbers(spread))
-        texts.push_back(spread == 0 ? tuvo::NumberToHex(n & 0xFF, 2) : tuvo::NumberToHex(n, 8));
-    return texts;
+    std::vector<std::int32_t> numbers;
+    for (const std::string &text : HexTexts(kind))
+        numbers.push_back(tuvo::HexToNumber(text));
+    return numbers;
 }
 
 template<typename Read>
@@ -105,12 +130,12 @@ void BM_FromChars16(benchmark::State &state)
 
 void BM_NumberToText(benchmark::State &state)
 {
-    RunWriter(state, Numbers(state.range(0)), tuvo::NumberToText);
+    RunWriter(state, DecimalNumbers(state.range(0)), tuvo::NumberToText);
 }
 
 void BM_ToChars10String(benchmark::State &state)
 {
-    RunWriter(state, Numbers(state.range(0)), [](std::int32_t n) {
+    RunWriter(state, DecimalNumbers(state.range(0)), [](std::int32_t n) {
         std::array<char, 12> buffer {};
         const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), n).ptr;
         return std::string(buffer.data(), end);
@@ -119,7 +144,7 @@ void BM_ToChars10String(benchmark::State &state)
 
 void BM_ToChars10Raw(benchmark::State &state)
 {
-    RunWriter(state, Numbers(state.range(0)), [](std::int32_t n) {
+    RunWriter(state, DecimalNumbers(state.range(0)), [](std::int32_t n) {
         std::array<char, 12> buffer; // NOLINT(cppcoreguidelines-pro-type-member-init): written next
         const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), n).ptr;
         benchmark::DoNotOptimize(buffer.data());
@@ -133,13 +158,13 @@ void BM_ToChars10Raw(benchmark::State &state)
 
 void BM_NumberToHex(benchmark::State &state)
 {
-    RunWriter(state, Numbers(state.range(0)),
+    RunWriter(state, HexNumbers(state.range(0)),
               [](std::int32_t n) { return tuvo::NumberToHex(n, 2); });
 }
 
 void BM_ToChars16String(benchmark::State &state)
 {
-    RunWriter(state, Numbers(state.range(0)), [](std::int32_t n) {
+    RunWriter(state, HexNumbers(state.range(0)), [](std::int32_t n) {
         std::array<char, 8> buffer {};
         const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
                                        static_cast<std::uint32_t>(n), 16)
@@ -150,7 +175,7 @@ void BM_ToChars16String(benchmark::State &state)
 
 void BM_ToChars16Raw(benchmark::State &state)
 {
-    RunWriter(state, Numbers(state.range(0)), [](std::int32_t n) {
+    RunWriter(state, HexNumbers(state.range(0)), [](std::int32_t n) {
         std::array<char, 8> buffer; // NOLINT(cppcoreguidelines-pro-type-member-init): written next
         const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
                                        static_cast<std::uint32_t>(n), 16)

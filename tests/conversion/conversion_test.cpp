@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -354,8 +355,31 @@ INSTANTIATE_TEST_SUITE_P(Digits, HexToNumberRejects,
                                          TextRow {"EmbeddedNul",
                                                   "1\0"
                                                   "2"sv},
-                                         TextRow {"NulOnly", "\0"sv}),
+                                         TextRow {"NulOnly", "\0"sv},
+                                         // Pushed out of the 32 bits, yet still no digit.
+                                         TextRow {"NonDigitBeforeEightDigits", "g12345678"},
+                                         TextRow {"HighByteBeforeEightDigits",
+                                                  "\xFF"
+                                                  "00000000"}),
                          RowName<TextRow>);
+
+// Of the 256 bytes, exactly these 22 are digits, with these values.
+TEST(HexToNumberBytes, OnlyHexDigitsAreDigits)
+{
+    constexpr std::string_view upper = "0123456789ABCDEF";
+    constexpr std::string_view lower = "0123456789abcdef";
+    for (int byte = 0; byte <= 255; ++byte) {
+        const char c = static_cast<char>(byte);
+        const std::string text(1, c);
+        const std::size_t value = std::min(upper.find(c), lower.find(c));
+        if (value == std::string_view::npos) {
+            ExpectConvertError([&] { return HexToNumber(text); }, "No Hex-Number");
+        } else {
+            EXPECT_EQ(HexToNumber(text), static_cast<std::int32_t>(value)) << byte;
+            EXPECT_EQ(HexToNumber("1" + text), static_cast<std::int32_t>(16 + value)) << byte;
+        }
+    }
+}
 
 // ---------------------------------------------------------------------------------------------
 // Writers
