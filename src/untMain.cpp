@@ -138,7 +138,6 @@ constexpr TFormDef kForm = {
     .Position = TPosition::poMainFormCenter,
     .PixelsPerInch = kDesignPixelsPerInch,
     .TextHeight = kDesignTextHeight,
-    .KeyPreview = false,
     .Controls = kControls,
 };
 
@@ -147,6 +146,16 @@ constexpr TFormDef kForm = {
 const TFormDef &FormDefinition()
 {
     return kForm;
+}
+
+TPoint MainFormPosition(const TFormDef &form)
+{
+    switch (form.Position) {
+    case TPosition::poMainFormCenter:
+        // Centred on the main form, which this form is: it keeps its stored place.
+        break;
+    }
+    return {form.Left, form.Top};
 }
 
 const TControlDef *FindControl(std::string_view name)

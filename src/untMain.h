@@ -99,8 +99,10 @@ private:
 using TNotifyEvent = void (TfrmMain::*)(TObject *Sender);
 using TKeyEvent = void (TfrmMain::*)(TObject *Sender, TWord &Key, TShiftState Shift);
 
-// The form's stored definition. The window layers realise it; they decide nothing of their own
-// about names, bounds, texts, limits, tab order or which handler an event runs.
+// The form's stored definition. Each window layer realises every field of it, and takes the
+// names, texts, limits, tab order, colours, font, frame, position and the handler each event runs
+// from here alone. Bounds are the definition's too: a layer departs from them only as far as its
+// window system's faces or scale would otherwise clip a text.
 
 enum class TControlClass { TLabel, TEdit, TButton, TCheckBox, TXPManifest };
 
@@ -113,6 +115,17 @@ inline constexpr int kDesignPixelsPerInch = 96;
 inline constexpr int kDesignTextHeight = 13;
 
 enum class TBorderStyle { bsSingle };
+
+// Whether the frame lets the user resize the window: bsSingle has a caption and no sizing border.
+constexpr bool Sizeable(TBorderStyle style)
+{
+    switch (style) {
+    case TBorderStyle::bsSingle:
+        break;
+    }
+    return false;
+}
+
 enum class TPosition { poMainFormCenter };
 
 struct TBorderIcons
@@ -172,11 +185,20 @@ struct TFormDef
     TPosition Position = TPosition::poMainFormCenter;
     int PixelsPerInch = kDesignPixelsPerInch;
     int TextHeight = kDesignTextHeight;
-    bool KeyPreview = false;
     std::span<const TControlDef> Controls {};
 };
 
 const TFormDef &FormDefinition();
+
+struct TPoint
+{
+    int X = 0;
+    int Y = 0;
+    bool operator==(const TPoint &) const = default;
+};
+
+// Where the main form's outer frame opens at its first showing, in screen pixels.
+TPoint MainFormPosition(const TFormDef &form);
 
 // The control of that name, or nullptr.
 const TControlDef *FindControl(std::string_view name);

@@ -23,6 +23,25 @@ COLORREF ColorOf(TColor color)
     return GetSysColor(COLOR_WINDOWTEXT);
 }
 
+// Brushes of the system, which nobody deletes: the system colours' own, and the stock grey.
+HBRUSH BrushOf(TColor color)
+{
+    switch (color) {
+    case TColor::clBtnFace:
+        return GetSysColorBrush(COLOR_BTNFACE);
+    case TColor::clWindowText:
+        return GetSysColorBrush(COLOR_WINDOWTEXT);
+    case TColor::clGray:
+        return static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)); // RGB(128, 128, 128)
+    }
+    return GetSysColorBrush(COLOR_BTNFACE);
+}
+
+TColor FontColorOf(const TFormDef &form, const TControlDef &control)
+{
+    return control.ParentFont ? form.Font.Color : control.FontColor;
+}
+
 } // namespace
 
 TWinForm::TWinForm(const TFormDef &form, HWND owner, HICON bigIcon, HICON smallIcon,
@@ -48,13 +67,15 @@ TWinForm::TWinForm(const TFormDef &form, HWND owner, HICON bigIcon, HICON smallI
     windowClass.hIcon = bigIcon;
     windowClass.hIconSm = smallIcon;
     windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    // The dialog manager paints with the brush WM_CTLCOLORDLG gives, this one where it does not.
+    windowClass.hbrBackground = BrushOf(form_.Color);
     windowClass.lpszClassName = className.c_str();
     if (RegisterClassExA(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
         throw std::runtime_error("cannot register the form's window class");
 
-    // bsSingle: a caption and a thin frame, not resizable.
     DWORD style = WS_CAPTION | WS_CLIPSIBLINGS;
+    if (Sizeable(form_.BorderStyle))
+        style |= WS_THICKFRAME;
     if (form_.BorderIcons.biSystemMenu)
         style |= WS_SYSMENU;
     if (form_.BorderIcons.biMinimize)
@@ -65,10 +86,10 @@ TWinForm::TWinForm(const TFormDef &form, HWND owner, HICON bigIcon, HICON smallI
     RECT frame = {0, 0, scale_(form_.ClientWidth), scale_(form_.ClientHeight)};
     AdjustWindowRectEx(&frame, style, FALSE, exStyle);
 
-    // poMainFormCenter centres on the main form, which this form is: it keeps its own place.
-    CreateWindowExA(exStyle, className.c_str(), std::string(form_.Caption).c_str(), style,
-                    form_.Left, form_.Top, frame.right - frame.left, frame.bottom - frame.top,
-                    owner, nullptr, instance, this);
+    const TPoint place = MainFormPosition(form_);
+    CreateWindowExA(exStyle, className.c_str(), std::string(form_.Caption).c_str(), style, place.X,
+                    place.Y, frame.right - frame.left, frame.bottom - frame.top, owner, nullptr,
+                    instance, this);
     if (hwnd_ == nullptr)
         throw std::runtime_error("cannot create the form's window");
     // Besides the class's: the window's own icons are what the taskbar and Alt+Tab ask for.
@@ -220,15 +241,31 @@ bool TWinForm::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &resul
         result = 0;
         return true;
     }
+    case WM_CTLCOLORDLG:
+        result = reinterpret_cast<LRESULT>(BrushOf(form_.Color));
+        return true;
     case WM_CTLCOLORSTATIC: {
+        // Labels and the check box: the font's colour on the form's.
         TWinControl *control = ControlOf(reinterpret_cast<HWND>(lParam));
-        if (control == nullptr || control->Def().Class != TControlClass::TLabel)
+        if (control == nullptr
+            || (control->Def().Class != TControlClass::TLabel
+                && control->Def().Class != TControlClass::TCheckBox))
             return false;
-        const TControlDef &def = control->Def();
         HDC dc = reinterpret_cast<HDC>(wParam);
-        SetTextColor(dc, ColorOf(def.ParentFont ? form_.Font.Color : def.FontColor));
+        SetTextColor(dc, ColorOf(FontColorOf(form_, control->Def())));
         SetBkColor(dc, ColorOf(form_.Color));
-        result = reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+        result = reinterpret_cast<LRESULT>(BrushOf(form_.Color));
+        return true;
+    }
+    case WM_CTLCOLOREDIT: {
+        // Edits: the font's colour on the system's edit background.
+        TWinControl *control = ControlOf(reinterpret_cast<HWND>(lParam));
+        if (control == nullptr)
+            return false;
+        HDC dc = reinterpret_cast<HDC>(wParam);
+        SetTextColor(dc, ColorOf(FontColorOf(form_, control->Def())));
+        SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+        result = reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
         return true;
     }
     case WM_SYSCOMMAND:

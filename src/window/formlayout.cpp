@@ -153,7 +153,8 @@ int TFormScale::Apply(int value) const
 
 QScreen *FormScreen(const TFormDef &form)
 {
-    if (QScreen *screen = QGuiApplication::screenAt(QPoint(form.Left, form.Top)))
+    const TPoint place = MainFormPosition(form);
+    if (QScreen *screen = QGuiApplication::screenAt(QPoint(place.X, place.Y)))
         return screen;
     return QGuiApplication::primaryScreen();
 }
@@ -266,12 +267,16 @@ void ArrangeForm(QWidget &window, const TFormDef &form)
         const TBounds &b = layout.Controls[i];
         widgets[i]->setGeometry(b.Left, b.Top, b.Width, b.Height);
     }
-    // bsSingle: no sizing frame.
-    window.setFixedSize(layout.ClientWidth, layout.ClientHeight);
+    if (Sizeable(form.BorderStyle)) {
+        window.resize(layout.ClientWidth, layout.ClientHeight);
+    } else {
+        window.setFixedSize(layout.ClientWidth, layout.ClientHeight);
+    }
 
     // move() before the first show places the outer frame. Its border is not known yet: the
     // client area is kept inside now, the whole frame once the window system has framed it.
-    TBounds frame {form.Left, form.Top, layout.ClientWidth, layout.ClientHeight};
+    const TPoint place = MainFormPosition(form);
+    TBounds frame {place.X, place.Y, layout.ClientWidth, layout.ClientHeight};
     if (screen != nullptr)
         frame = KeepInside(frame, BoundsOf(screen->availableGeometry()));
     window.move(frame.Left, frame.Top);

@@ -36,17 +36,53 @@ Qt::WindowFlags FrameFlags(const TBorderIcons &icons)
     return flags;
 }
 
-QColor ColorOf(TColor color, const QPalette &palette)
+// The system colour a role of the style's palette stands for: the window's background is the
+// button face, and text in a window or an edit is the window text.
+TColor SystemColorOf(QPalette::ColorRole role)
 {
+    return role == QPalette::Window ? TColor::clBtnFace : TColor::clWindowText;
+}
+
+// Gives a role of the palette the definition's colour. A system colour that is the role's own
+// is left to the style, so that it follows the desktop's theme and its changes.
+void Paint(QPalette &palette, QPalette::ColorRole role, TColor color)
+{
+    if (color == SystemColorOf(role))
+        return;
     switch (color) {
     case TColor::clGray:
-        return {0x80, 0x80, 0x80};
+        palette.setColor(role, QColor(0x80, 0x80, 0x80));
+        break;
     case TColor::clBtnFace:
-        return palette.color(QPalette::Window);
+        palette.setColor(role, palette.color(QPalette::Window));
+        break;
     case TColor::clWindowText:
+        palette.setColor(role, palette.color(QPalette::WindowText));
         break;
     }
-    return palette.color(QPalette::WindowText);
+}
+
+// A font's colour is that of its text in labels and the check box, and in edits.
+void PaintText(QWidget &widget, TColor color)
+{
+    QPalette palette = widget.palette();
+    Paint(palette, QPalette::WindowText, color);
+    Paint(palette, QPalette::Text, color);
+    widget.setPalette(palette);
+}
+
+// The Windows character sets that name a script of their own; any other lets the face be
+// chosen by name alone, as DEFAULT_CHARSET does.
+QFontDatabase::WritingSystem WritingSystemOf(int charset)
+{
+    switch (charset) {
+    case 0: // ANSI_CHARSET
+        return QFontDatabase::Latin;
+    case 2: // SYMBOL_CHARSET
+        return QFontDatabase::Symbol;
+    default:
+        return QFontDatabase::Any;
+    }
 }
 
 // Qt reports a plain top-level widget as a filler; a screen reader expects the main window to be
@@ -63,7 +99,7 @@ QAccessibleInterface *FormAccessible(const QString & /*className*/, QObject *obj
 QFont FormFont(const TFontDef &font, int pixelsPerInch)
 {
     const QString wanted = FromFieldText(font.Name);
-    const QString family = QFontDatabase::families().contains(wanted)
+    const QString family = QFontDatabase::families(WritingSystemOf(font.Charset)).contains(wanted)
         ? wanted
         : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     QFont result;
@@ -116,6 +152,10 @@ TMainForm::TMainForm(const TFormDef &definition, TReport report)
     QAccessible::installFactory(&FormAccessible); // once: Qt ignores a second installation
     setObjectName(FromFieldText(definition.Name));
     setWindowTitle(FromFieldText(definition.Caption));
+    QPalette colours = palette();
+    Paint(colours, QPalette::Window, definition.Color);
+    setPalette(colours);
+    PaintText(*this, definition.Font.Color);
 
     for (const TControlDef &control : definition.Controls)
         Realise(control);
@@ -217,11 +257,8 @@ void TMainForm::Realise(const TControlDef &control)
         widget->setAccessibleDescription(description);
         widget->setToolTip(description);
     }
-    if (!control.ParentFont) {
-        QPalette palette = widget->palette();
-        palette.setColor(QPalette::WindowText, ColorOf(control.FontColor, palette));
-        widget->setPalette(palette);
-    }
+    if (!control.ParentFont)
+        PaintText(*widget, control.FontColor);
 }
 
 void TMainForm::Bind(const TControlDef &control)

@@ -626,7 +626,19 @@ TEST(StoredDefinition, FormProperties)
     EXPECT_EQ(form.Position, tuvo::TPosition::poMainFormCenter);
     EXPECT_EQ(form.PixelsPerInch, 96);
     EXPECT_EQ(form.TextHeight, 13);
-    EXPECT_FALSE(form.KeyPreview);
+}
+
+// The frame and the place the window layers take from the definition.
+TEST(StoredDefinition, FixedFrameAtItsStoredPlace)
+{
+    const tuvo::TFormDef &form = tuvo::FormDefinition();
+    EXPECT_FALSE(tuvo::Sizeable(form.BorderStyle));
+    EXPECT_EQ(tuvo::MainFormPosition(form), (tuvo::TPoint {390, 215}));
+    // Centred on the main form, which it is: a form stored elsewhere opens there.
+    tuvo::TFormDef moved = form;
+    moved.Left = -20;
+    moved.Top = 4000;
+    EXPECT_EQ(tuvo::MainFormPosition(moved), (tuvo::TPoint {-20, 4000}));
 }
 
 // The definition binds real handlers: driving the form through them does what clicking would.

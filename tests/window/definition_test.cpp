@@ -173,6 +173,42 @@ private slots:
         QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     }
 
+    // The form's colour and its font's come from the definition: the stored system colours are
+    // the style's own, and another colour reaches the form, its labels, check box and edits.
+    void colours()
+    {
+        const QPalette style = QApplication::palette();
+        TMainForm &stored = fixture_->Form();
+        QCOMPARE(stored.palette().color(QPalette::Window), style.color(QPalette::Window));
+        QCOMPARE(fixture_->Edit("edtA1").palette().color(QPalette::Text),
+                 style.color(QPalette::Text));
+        QCOMPARE(fixture_->Child<QLabel>("Label1").palette().color(QPalette::WindowText),
+                 style.color(QPalette::WindowText));
+
+        TFormDef grey = FormDefinition();
+        grey.Color = TColor::clGray;
+        grey.Font.Color = TColor::clGray;
+        TMainForm form(grey, [](QWidget &, const std::string &) {});
+        const QColor gray(128, 128, 128);
+        QCOMPARE(form.palette().color(QPalette::Window), gray);
+        QCOMPARE(form.findChild<QLabel *>(QStringLiteral("Label1"))
+                     ->palette()
+                     .color(QPalette::WindowText),
+                 gray);
+        QCOMPARE(form.findChild<TQtCheckBox *>(QStringLiteral("chkbxHex"))
+                     ->palette()
+                     .color(QPalette::WindowText),
+                 gray);
+        QCOMPARE(
+            form.findChild<TQtEdit *>(QStringLiteral("edtTUVO"))->palette().color(QPalette::Text),
+            gray);
+
+        TFormDef dark = FormDefinition();
+        dark.Color = TColor::clWindowText;
+        TMainForm inverse(dark, [](QWidget &, const std::string &) {});
+        QCOMPARE(inverse.palette().color(QPalette::Window), style.color(QPalette::WindowText));
+    }
+
     // The defaults users see, stated on their own rather than read back from the definition.
     void defaultTexts()
     {
