@@ -127,16 +127,13 @@ while read -r lib; do
     grep -qx "$owner" "$tmp/depends" || fail "the program needs $lib from $owner, not in Depends"
 done <"$tmp/needed"
 
-# Hardened as a shipped program should be. Two of hardening-check's tests cannot pass here, so
-# the compile commands above check their flags instead:
-# - Fortify finds memcpy and memmove, which the C++ library's string copies call directly; our
-#   own code makes no C library call that fortification could check.
-# - A program is marked for control-flow protection only if every object linked into it is, the
-#   C start-up file included; skipped only while that file is not.
-hardening_skips=(--nofortify)
+# Hardened as a shipped program should be. A program is marked for control-flow protection only
+# if every object linked into it is, the C start-up file included: that test is skipped while the
+# start-up file is not marked, and the compile commands above show -fcf-protection instead.
+hardening_skips=()
 scrt1=$(c++ -print-file-name=Scrt1.o)
 readelf -n "$scrt1" 2>/dev/null | grep -q 'x86 feature: IBT, SHSTK' || hardening_skips+=(--nocfprotection)
-hardening-check "${hardening_skips[@]}" "$binary" >"$tmp/hardening" 2>&1 \
+hardening-check ${hardening_skips[@]+"${hardening_skips[@]}"} "$binary" >"$tmp/hardening" 2>&1 \
     || fail "hardening-check ${hardening_skips[*]}: $(cat "$tmp/hardening")"
 cat "$tmp/hardening"
 readelf -S "$binary" | grep -q ' \.comment ' && fail "the packaged program keeps its .comment section"
