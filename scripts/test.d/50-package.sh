@@ -105,6 +105,8 @@ done
 sed -e 's/#.*//' -e 's/[[:space:]]//g' scripts/deps/*.txt | sed '/^$/d' | sort -u >"$tmp/build-deps"
 comm -12 "$tmp/depends" "$tmp/build-deps" | grep . && fail "Depends names build or test packages"
 grep -E -- '-(dev|dev-tools|dbg)$' "$tmp/depends" && fail "Depends names development packages"
+echo "Recommends: $(field Recommends)"
+[[ $(field Recommends) == *qt6-wayland* ]] || fail "Recommends lacks qt6-wayland"
 
 # --- The files themselves ---------------------------------------------------------------------
 pkgroot=$tmp/deb

@@ -70,7 +70,7 @@ private slots:
                 seen.visible = form.isVisible();
                 seen.title = form.windowTitle();
                 seen.position = form.pos();
-                if (QTest::qWaitForWindowActive(&form) && QApplication::focusWidget() != nullptr) {
+                if (WaitUntilActive(form) && QApplication::focusWidget() != nullptr) {
                     seen.focus = QApplication::focusWidget()->objectName();
                     if (auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
                         seen.selected = edit->selectedText();
@@ -91,7 +91,7 @@ private slots:
                     QTest::mouseClick(calc, Qt::LeftButton);
                 }
                 // Alt+F4 ends the program; close() stands in if it failed, so the test ends.
-                if (QTest::qWaitForWindowActive(&form))
+                if (WaitUntilActive(form))
                     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::AltModifier);
                 seen.closedByAltF4 = !form.isVisible();
                 form.close();

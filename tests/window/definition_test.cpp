@@ -163,7 +163,8 @@ private slots:
         QVERIFY(form.height() >= 73);
         QCOMPARE(form.minimumSize(), form.maximumSize());
         QCOMPARE(form.minimumSize(), form.size());
-        QCOMPARE(form.pos(), QPoint(390, 215));
+        if (PlacesWindows())
+            QCOMPARE(form.pos(), QPoint(390, 215));
         const Qt::WindowFlags flags = form.windowFlags();
         QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
         QVERIFY(flags.testFlag(Qt::WindowTitleHint));

@@ -173,7 +173,7 @@ private slots:
         QCOMPARE(fixture_->State(), before);
         QCOMPARE(fixture_->Form().windowTitle(), QStringLiteral("TUVO Calc"));
         QVERIFY(QApplication::activeModalWidget() == nullptr);
-        QVERIFY(QTest::qWaitForWindowActive(&fixture_->Form()));
+        QVERIFY(WaitUntilActive(fixture_->Form()));
         QCOMPARE(QApplication::focusWidget(), focus);
         QVERIFY(fixture_->Form().isEnabled());
         if (edit != nullptr) {
@@ -239,6 +239,7 @@ private slots:
     // Ctrl+C copies caption and text as a standard Windows message box lays them out.
     void ctrlCCopiesTheBox()
     {
+        TUVO_REQUIRE_CLIPBOARD();
         QGuiApplication::clipboard()->clear();
         fixture_->SetText("edtA2", QStringLiteral("a<b>c"));
         TBoxHandler handler([](QMessageBox &box) {

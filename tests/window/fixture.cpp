@@ -1,6 +1,7 @@
 #include "fixture.h"
 
 #include <QApplication>
+#include <QClipboard>
 
 namespace tuvo::test {
 
@@ -10,12 +11,42 @@ void UseHeadlessDisplay()
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
+bool WaitUntilActive(QWidget &window)
+{
+    if (QGuiApplication::platformName() != QLatin1StringView("wayland"))
+        return QTest::qWaitForWindowActive(&window);
+    if (!QTest::qWaitForWindowExposed(&window))
+        return false;
+    if (QApplication::activeWindow() != window.window())
+        QApplication::setActiveWindow(window.window());
+    return QApplication::activeWindow() == window.window();
+}
+
+bool HasClipboard()
+{
+    static const bool works = [] {
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        const QString before = clipboard->text();
+        const QString probe = QStringLiteral("tuvo clipboard probe");
+        clipboard->setText(probe);
+        const bool set = clipboard->text() == probe;
+        clipboard->setText(before);
+        return set;
+    }();
+    return works;
+}
+
+bool PlacesWindows()
+{
+    return QGuiApplication::platformName() != QLatin1StringView("wayland");
+}
+
 TFormFixture::TFormFixture()
     : form_(CreateMainForm())
 {
     form_->show();
     form_->activateWindow();
-    if (!QTest::qWaitForWindowActive(form_.get()))
+    if (!WaitUntilActive(*form_))
         qFatal("the main form did not become active");
 }
 

@@ -18,6 +18,18 @@ namespace tuvo::test {
 // Offscreen unless QT_QPA_PLATFORM chooses another platform; call before QApplication exists.
 void UseHeadlessDisplay();
 
+// Waits until the window is active, as the window system makes a shown window active. A
+// Wayland compositor activates a window where a seat has a keyboard to give it; one without
+// (weston's headless backend) activates nothing, and Qt's own activation stands in for its.
+bool WaitUntilActive(QWidget &window);
+
+// Whether the display has a clipboard this program can set and read back. A Wayland compositor
+// keeps one per seat, and weston's headless backend has no seat.
+bool HasClipboard();
+
+// Whether the window system lets a program place its own window: Wayland does not.
+bool PlacesWindows();
+
 // frmMain as the program creates it, shown and active, for one test.
 class TFormFixture
 {
@@ -127,6 +139,12 @@ void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void Type(const QString &text);
 
 } // namespace tuvo::test
+
+#define TUVO_REQUIRE_CLIPBOARD()                                                                   \
+    do {                                                                                           \
+        if (!tuvo::test::HasClipboard())                                                           \
+            QSKIP("the display has no clipboard (a Wayland compositor without a seat)");           \
+    } while (false)
 
 #define TUVO_WINDOW_TEST_MAIN(Suite)                                                               \
     int main(int argc, char *argv[])                                                               \

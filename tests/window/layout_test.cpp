@@ -225,7 +225,7 @@ private slots:
     // enough to lie inside the screen's available area.
     void windowStaysReachable()
     {
-        if (QGuiApplication::platformName() == QLatin1StringView("wayland"))
+        if (!PlacesWindows())
             QSKIP("Wayland lets no client place its window");
         const TMainForm &form = fixture_->Form();
         const QRect area = form.screen()->availableGeometry();

@@ -193,6 +193,7 @@ private slots:
 
     void paste()
     {
+        TUVO_REQUIRE_CLIPBOARD();
         QFETCH(TRoute, route);
         QFETCH(QString, edit);
         QFETCH(bool, hex);
@@ -265,6 +266,7 @@ private slots:
 
     void pasteFirstLine()
     {
+        TUVO_REQUIRE_CLIPBOARD();
         QFETCH(TRoute, route);
         QFETCH(QString, edit);
         QFETCH(bool, hex);
@@ -307,6 +309,7 @@ private slots:
 
     void pasteFirstLineInPlace()
     {
+        TUVO_REQUIRE_CLIPBOARD();
         QFETCH(int, selectFrom);
         QFETCH(int, selectLength);
         QFETCH(QString, clipboard);
@@ -326,6 +329,7 @@ private slots:
 
     void pasteReplacingASelection()
     {
+        TUVO_REQUIRE_CLIPBOARD();
         TQtEdit &target = Focus("edtTUVO", "601", 0, 3);
         QGuiApplication::clipboard()->setText("987654");
         Press(Qt::Key_V, Qt::ControlModifier);
@@ -335,6 +339,7 @@ private slots:
 
     void pasteInTheMiddle()
     {
+        TUVO_REQUIRE_CLIPBOARD();
         TQtEdit &target = Focus("edtTUVO", "12", -1, 0);
         target.setCursorPosition(1);
         QGuiApplication::clipboard()->setText("999");
