@@ -280,7 +280,8 @@ private slots:
         QGuiApplication::clipboard()->clear();
         TBoxHandler handler([&](QMessageBox &box) {
             text = box.text();
-            QTest::keyClick(box.windowHandle(), Qt::Key_C, Qt::ControlModifier);
+            if (HasClipboard())
+                QTest::keyClick(box.windowHandle(), Qt::Key_C, Qt::ControlModifier);
             if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
                 shown = label->grab().toImage();
         });
@@ -290,9 +291,11 @@ private slots:
         const QString message = QStringLiteral("'%1' is not a valid integer value.").arg(a2);
         QCOMPARE(text, message.isRightToLeft() ? QChar(0x200E) + message : message);
         // Ctrl+C copies the message without the mark.
-        QVERIFY2(QGuiApplication::clipboard()->text().contains(QStringLiteral("\r\n") + message
-                                                               + QStringLiteral("\r\n")),
-                 qPrintable(QGuiApplication::clipboard()->text()));
+        if (HasClipboard()) {
+            QVERIFY2(QGuiApplication::clipboard()->text().contains(QStringLiteral("\r\n") + message
+                                                                   + QStringLiteral("\r\n")),
+                     qPrintable(QGuiApplication::clipboard()->text()));
+        }
         QVERIFY(!shown.isNull());
         // Left to right, the leftmost ink is the opening quote, high in the line; right to
         // left it would be the full stop, low in the line.

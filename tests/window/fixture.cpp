@@ -1,7 +1,9 @@
 #include "fixture.h"
 
 #include <QApplication>
-#include <QClipboard>
+#include <QInputDevice>
+
+#include <algorithm>
 
 namespace tuvo::test {
 
@@ -24,16 +26,13 @@ bool WaitUntilActive(QWidget &window)
 
 bool HasClipboard()
 {
-    static const bool works = [] {
-        QClipboard *clipboard = QGuiApplication::clipboard();
-        const QString before = clipboard->text();
-        const QString probe = QStringLiteral("tuvo clipboard probe");
-        clipboard->setText(probe);
-        const bool set = clipboard->text() == probe;
-        clipboard->setText(before);
-        return set;
-    }();
-    return works;
+    // Setting a clipboard there to find out would leak: Qt 6.4 drops what it is given.
+    if (QGuiApplication::platformName() != QLatin1StringView("wayland"))
+        return true;
+    // Qt's own stand-in devices belong to a seat without a name.
+    const QStringList seats = QInputDevice::seatNames();
+    return std::any_of(seats.begin(), seats.end(),
+                       [](const QString &seat) { return !seat.isEmpty(); });
 }
 
 bool PlacesWindows()

@@ -24,7 +24,7 @@ void UseHeadlessDisplay();
 bool WaitUntilActive(QWidget &window);
 
 // Whether the display has a clipboard this program can set and read back. A Wayland compositor
-// keeps one per seat, and weston's headless backend has no seat.
+// keeps one per seat, and weston's headless backend has none.
 bool HasClipboard();
 
 // Whether the window system lets a program place its own window: Wayland does not.
