@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <objbase.h>
 
 #include <memory>
 #include <stdexcept>
@@ -46,6 +47,8 @@ struct TApplication::TImpl
         mainForm.reset();
         if (hwnd != nullptr)
             DestroyWindow(hwnd);
+        if (comInitialized)
+            CoUninitialize();
     }
 
     void ShowError(const std::string &text) const
@@ -73,6 +76,7 @@ struct TApplication::TImpl
     HICON bigIcon = nullptr;
     HICON smallIcon = nullptr;
     HWND hwnd = nullptr;
+    bool comInitialized = false;
     std::unique_ptr<win32::TWinForm> mainForm;
 };
 
@@ -143,6 +147,9 @@ void TApplication::Initialize()
     InitCommonControlsEx(&controls);
 
     TImpl &app = *impl_;
+    // The thread's apartment, in which screen readers' requests for the controls' accessible
+    // objects are answered.
+    app.comInitialized = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     app.instance = GetModuleHandleA(nullptr);
     app.title = ApplicationTitle(ExecutablePath());
     app.bigIcon = static_cast<HICON>(LoadImageA(app.instance, "MAINICON", IMAGE_ICON,

@@ -6,6 +6,38 @@
 
 namespace tuvo::win32 {
 
+namespace {
+
+// On a button or the check box the arrow keys move to the next (Right, Down) or the previous
+// (Left, Up) control of the tab order. The dialog manager would move within the group in
+// z-order instead, where the labels stand between the controls they name.
+LRESULT CALLBACK ArrowKeysProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                               DWORD_PTR /*data*/)
+{
+    switch (message) {
+    case WM_GETDLGCODE:
+        return DefSubclassProc(hwnd, message, wParam, lParam) | DLGC_WANTARROWS;
+    case WM_KEYDOWN:
+        if (wParam == VK_RIGHT || wParam == VK_DOWN || wParam == VK_LEFT || wParam == VK_UP) {
+            HWND form = GetParent(hwnd);
+            const BOOL previous = wParam == VK_LEFT || wParam == VK_UP ? TRUE : FALSE;
+            HWND next = GetNextDlgTabItem(form, hwnd, previous);
+            if (next != nullptr)
+                SendMessageA(form, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(next), TRUE);
+            return 0;
+        }
+        break;
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(hwnd, ArrowKeysProc, id);
+        break;
+    default:
+        break;
+    }
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+} // namespace
+
 TWinEdit::TWinEdit(IControlEvents &events, const TControlDef &def, HWND hwnd)
     : TWinControl(events, def, hwnd)
 {
@@ -82,6 +114,7 @@ TWinCheckBox::TWinCheckBox(IControlEvents &events, const TControlDef &def, HWND 
     : TWinControl(events, def, hwnd)
 {
     SendMessageA(hwnd, BM_SETCHECK, def.Checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    SetWindowSubclass(hwnd, ArrowKeysProc, 0, 0);
 }
 
 bool TWinCheckBox::Checked() const
@@ -93,6 +126,7 @@ TWinButton::TWinButton(IControlEvents &events, const TControlDef &def, HWND hwnd
     : TWinControl(events, def, hwnd)
 {
     SetWindowSubclass(hwnd, Proc, 0, 0);
+    SetWindowSubclass(hwnd, ArrowKeysProc, 0, 0);
 }
 
 // The dialog manager moves the default frame only on keyboard navigation, not when a click

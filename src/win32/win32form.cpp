@@ -2,6 +2,7 @@
 
 #include "appcore.h"
 #include "controlid.h"
+#include "win32accessible.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -42,6 +43,29 @@ TColor FontColorOf(const TFormDef &form, const TControlDef &control)
     return control.ParentFont ? form.Font.Color : control.FontColor;
 }
 
+// The order the children are created in, which is their z-order and the dialog manager's order:
+// the tab order, each label just before the edit it names (screen readers name an edit after
+// the static text before it), then what names nothing, out of the arrow keys' and Tab's way.
+std::vector<const TControlDef *> CreationOrder(const TFormDef &form)
+{
+    const std::vector<const TControlDef *> tabOrder = ControlsInTabOrder(form);
+    std::vector<const TControlDef *> order;
+    for (const TControlDef *def : tabOrder) {
+        if (def->TabOrder < 0)
+            break;
+        for (const TControlDef &label : form.Controls) {
+            if (!label.FocusControl.empty() && label.FocusControl == def->Name)
+                order.push_back(&label);
+        }
+        order.push_back(def);
+    }
+    for (const TControlDef *def : tabOrder) {
+        if (std::find(order.begin(), order.end(), def) == order.end())
+            order.push_back(def);
+    }
+    return order;
+}
+
 } // namespace
 
 TWinForm::TWinForm(const TFormDef &form, HWND owner, HICON bigIcon, HICON smallIcon,
@@ -49,11 +73,6 @@ TWinForm::TWinForm(const TFormDef &form, HWND owner, HICON bigIcon, HICON smallI
     : form_(form)
     , callbacks_(std::move(callbacks))
 {
-    HDC screen = GetDC(nullptr);
-    scale_ = ScaleFor(form_, GetDeviceCaps(screen, LOGPIXELSY));
-    ReleaseDC(nullptr, screen);
-    font_ = CreateFormFont(form_.Font, scale_.FontHeight);
-
     const std::string className(form_.ClassName);
     HINSTANCE instance = GetModuleHandleA(nullptr);
     // The system's dialog manager runs the window (DefDlgProc needs DLGWINDOWEXTRA): Tab,
@@ -73,6 +92,26 @@ TWinForm::TWinForm(const TFormDef &form, HWND owner, HICON bigIcon, HICON smallI
     if (RegisterClassExA(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
         throw std::runtime_error("cannot register the form's window class");
 
+    // Its size waits for the pixels per inch of the monitor it opens on.
+    const TPoint place = MainFormPosition(form_);
+    CreateWindowExA(kExStyle, className.c_str(), std::string(form_.Caption).c_str(), Style(),
+                    place.X, place.Y, 0, 0, owner, nullptr, instance, this);
+    if (hwnd_ == nullptr)
+        throw std::runtime_error("cannot create the form's window");
+    dpi_ = WindowDpi(hwnd_);
+    scale_ = ScaleFor(form_, dpi_);
+    font_ = CreateFormFont(form_.Font, scale_.FontHeight);
+    const SIZE frame = FrameSize(scale_, dpi_);
+    SetWindowPos(hwnd_, nullptr, 0, 0, frame.cx, frame.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // Besides the class's: the window's own icons are what the taskbar and Alt+Tab ask for.
+    SendMessageA(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon));
+    SendMessageA(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
+    CreateControls();
+}
+
+DWORD TWinForm::Style() const
+{
     DWORD style = WS_CAPTION | WS_CLIPSIBLINGS;
     if (Sizeable(form_.BorderStyle))
         style |= WS_THICKFRAME;
@@ -82,20 +121,43 @@ TWinForm::TWinForm(const TFormDef &form, HWND owner, HICON bigIcon, HICON smallI
         style |= WS_MINIMIZEBOX;
     if (form_.BorderIcons.biMaximize)
         style |= WS_MAXIMIZEBOX;
-    const DWORD exStyle = WS_EX_CONTROLPARENT;
-    RECT frame = {0, 0, scale_(form_.ClientWidth), scale_(form_.ClientHeight)};
-    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    return style;
+}
 
-    const TPoint place = MainFormPosition(form_);
-    CreateWindowExA(exStyle, className.c_str(), std::string(form_.Caption).c_str(), style, place.X,
-                    place.Y, frame.right - frame.left, frame.bottom - frame.top, owner, nullptr,
-                    instance, this);
-    if (hwnd_ == nullptr)
-        throw std::runtime_error("cannot create the form's window");
-    // Besides the class's: the window's own icons are what the taskbar and Alt+Tab ask for.
-    SendMessageA(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon));
-    SendMessageA(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
-    CreateControls();
+SIZE TWinForm::FrameSize(const TScale &scale, int dpi) const
+{
+    RECT frame = {0, 0, scale(form_.ClientWidth), scale(form_.ClientHeight)};
+    AdjustFrameForDpi(frame, Style(), kExStyle, dpi);
+    return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+RECT TWinForm::BoundsOf(const TControlDef &def) const
+{
+    const int left = scale_(def.Left);
+    const int top = scale_(def.Top);
+    if (def.AutoSize) {
+        const SIZE text = TextExtent(font_, def.Text);
+        return {left, top, left + text.cx, top + text.cy};
+    }
+    return {left, top, left + scale_(def.Width), top + scale_(def.Height)};
+}
+
+void TWinForm::Rescale(int dpi)
+{
+    HFONT old = font_;
+    dpi_ = dpi;
+    scale_ = ScaleFor(form_, dpi_);
+    font_ = CreateFormFont(form_.Font, scale_.FontHeight);
+    for (const auto &control : controls_) {
+        if (!control)
+            continue;
+        const RECT bounds = BoundsOf(control->Def());
+        SetWindowPos(control->Handle(), nullptr, bounds.left, bounds.top,
+                     bounds.right - bounds.left, bounds.bottom - bounds.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        SendMessageA(control->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
+    }
+    DeleteObject(old);
 }
 
 TWinForm::~TWinForm()
@@ -108,16 +170,15 @@ TWinForm::~TWinForm()
 void TWinForm::CreateControls()
 {
     const auto rows = form_.Controls;
-    // The dialog manager walks the children in creation order: create the tab order first, then
-    // the controls outside it as a group of their own, so the arrow keys never land on a label.
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    bool newGroup = true;
     bool inTabOrder = true;
+    bool newGroup = true;
     controls_.resize(rows.size());
-    for (const TControlDef *entry : ControlsInTabOrder(form_)) {
+    for (const TControlDef *entry : CreationOrder(form_)) {
         const TControlDef &def = *entry;
         const auto row = static_cast<std::size_t>(entry - rows.data());
-        if (inTabOrder && def.TabOrder < 0) {
+        // The tab order with its labels is one group, what names nothing another.
+        if (inTabOrder && def.TabOrder < 0 && def.FocusControl.empty()) {
             inTabOrder = false;
             newGroup = true;
         }
@@ -149,20 +210,16 @@ void TWinForm::CreateControls()
             style |= WS_TABSTOP;
         newGroup = false;
 
-        int width = scale_(def.Width);
-        int height = scale_(def.Height);
-        if (def.AutoSize) {
-            const SIZE text = TextExtent(font_, def.Text);
-            width = text.cx;
-            height = text.cy;
-        }
-        HWND hwnd = CreateWindowExA(exStyle, windowClass, std::string(def.Text).c_str(), style,
-                                    scale_(def.Left), scale_(def.Top), width, height, hwnd_,
-                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(row))),
-                                    instance, nullptr);
+        const RECT bounds = BoundsOf(def);
+        HWND hwnd = CreateWindowExA(
+            exStyle, windowClass, std::string(def.Text).c_str(), style, bounds.left, bounds.top,
+            bounds.right - bounds.left, bounds.bottom - bounds.top, hwnd_,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(row))), instance, nullptr);
         if (hwnd == nullptr)
             throw std::runtime_error("cannot create control " + std::string(def.Name));
         SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        if (!def.Description.empty())
+            Describe(hwnd, def.Description);
 
         IControlEvents &events = *this;
         std::unique_ptr<TWinControl> control;
@@ -266,6 +323,23 @@ bool TWinForm::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &resul
         SetTextColor(dc, ColorOf(FontColorOf(form_, control->Def())));
         SetBkColor(dc, GetSysColor(COLOR_WINDOW));
         result = reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+        return true;
+    }
+    case kWmGetDpiScaledSize: {
+        // Before a move to a monitor of another DPI: the size by the scaling rule, which the
+        // rectangle of WM_DPICHANGED then has.
+        const int dpi = static_cast<int>(wParam);
+        *reinterpret_cast<SIZE *>(lParam) = FrameSize(ScaleFor(form_, dpi), dpi);
+        result = TRUE;
+        return true;
+    }
+    case kWmDpiChanged: {
+        Rescale(HIWORD(wParam));
+        const RECT &suggested = *reinterpret_cast<const RECT *>(lParam);
+        SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top,
+                     suggested.right - suggested.left, suggested.bottom - suggested.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        result = 0;
         return true;
     }
     case WM_SYSCOMMAND:

@@ -40,8 +40,17 @@ public:
     bool Shown() const { return shown_; }
 
 private:
+    static constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
+
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     bool Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result);
+    DWORD Style() const;
+    // The outer frame around the scaled client area, at that DPI.
+    SIZE FrameSize(const TScale &scale, int dpi) const;
+    // A control's place in the client area at the current scale.
+    RECT BoundsOf(const TControlDef &def) const;
+    // Font and layout rebuilt by the scaling rule at another DPI.
+    void Rescale(int dpi);
     void CreateControls();
     void Run(const std::function<void()> &handler);
     void KeyDown(TWinControl &control, TWord &key, TShiftState shift) override;
@@ -49,6 +58,7 @@ private:
 
     const TFormDef &form_;
     TCallbacks callbacks_;
+    int dpi_ = kDesignPixelsPerInch;
     TScale scale_;
     HFONT font_ = nullptr;
     HWND hwnd_ = nullptr;

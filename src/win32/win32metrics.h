@@ -24,6 +24,17 @@ TScale ScaleFor(const TFormDef &form, int pixelsPerInch);
 
 HFONT CreateFormFont(const TFontDef &font, int height);
 
+// Sent to a per-monitor aware window that moves to a monitor of another DPI: first the size it
+// wants there, then the new DPI with the rectangle to take.
+inline constexpr UINT kWmDpiChanged = 0x02E0;
+inline constexpr UINT kWmGetDpiScaledSize = 0x02E4;
+
+// The pixels per inch of the monitor the window is on; the system's before Windows 10 1607.
+int WindowDpi(HWND hwnd);
+
+// AdjustWindowRectEx with the frame metrics of that DPI where Windows has them per DPI.
+void AdjustFrameForDpi(RECT &rect, DWORD style, DWORD exStyle, int dpi);
+
 // What the text needs in that font: the width of the caption and the font's height.
 SIZE TextExtent(HFONT font, std::string_view text);
 

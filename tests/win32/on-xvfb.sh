@@ -3,6 +3,8 @@
 # own: Wine creates windows only in a prefix that had a display from its start, which the prefix
 # the other tests share does not.
 #   on-xvfb.sh PROGRAM.exe [ARGS...]
+# With TUVO_WINE_LOGPIXELS set (say "96 144 192"), the program runs once at each of those pixel
+# densities, the prefix's LogPixels, and finds the one it runs at in TUVO_TEST_LOGPIXELS.
 set -euo pipefail
 # shellcheck source=scripts/xsession.sh
 source "$(dirname "$0")/../../scripts/xsession.sh"
@@ -15,4 +17,13 @@ xs_before_cleanup() {
 xs_start_x
 unset WINEPREFIX
 tuvo_wine_prefix
-wine "$@" </dev/null
+if [ -z "${TUVO_WINE_LOGPIXELS:-}" ]; then
+    wine "$@" </dev/null
+    exit
+fi
+for dpi in $TUVO_WINE_LOGPIXELS; do
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
+        >/dev/null 2>&1 </dev/null
+    echo "== at $dpi pixels per inch"
+    TUVO_TEST_LOGPIXELS=$dpi wine "$@" </dev/null
+done

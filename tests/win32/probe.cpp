@@ -11,6 +11,7 @@
 //   probe fontheight HEIGHT          text height of the form's font at that height, here
 //   probe clip TEXT                  puts TEXT on the clipboard, for a paste by the keyboard
 #include "controlid.h"
+#include "text_height.h"
 #include "untMain.h"
 
 #include <windows.h>
@@ -286,19 +287,10 @@ int Clip(const std::string &text)
 
 int FontHeight(int height)
 {
-    const tuvo::TFontDef &font = tuvo::FormDefinition().Font;
-    HFONT handle
-        = CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                      static_cast<DWORD>(font.Charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                      DEFAULT_QUALITY, DEFAULT_PITCH, std::string(font.Name).c_str());
     HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, handle);
-    TEXTMETRICA metrics {};
-    GetTextMetricsA(dc, &metrics);
-    SelectObject(dc, old);
-    std::printf("textheight=%ld\ndpi=%d\n", metrics.tmHeight, GetDeviceCaps(dc, LOGPIXELSY));
+    std::printf("textheight=%d\ndpi=%d\n", tuvo::test::FormTextHeight(height),
+                GetDeviceCaps(dc, LOGPIXELSY));
     ReleaseDC(nullptr, dc);
-    DeleteObject(handle);
     return 0;
 }
 

@@ -1,0 +1,237 @@
+#include "win32accessible.h"
+
+#include <commctrl.h>
+#include <oleacc.h>
+
+#include <atomic>
+#include <string>
+
+namespace tuvo::win32 {
+
+namespace {
+
+// The system's own object for the control, with get_accDescription answered from the
+// definition. IOleWindow lets clients map the object back to its window.
+class TDescribedAccessible final : public IAccessible, public IOleWindow
+{
+public:
+    TDescribedAccessible(HWND hwnd, IAccessible *standard, std::wstring description)
+        : hwnd_(hwnd)
+        , standard_(standard)
+        , description_(std::move(description))
+    { }
+    TDescribedAccessible(const TDescribedAccessible &) = delete;
+    TDescribedAccessible &operator=(const TDescribedAccessible &) = delete;
+
+    // IUnknown
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void **object) override
+    {
+        if (object == nullptr)
+            return E_POINTER;
+        if (IsEqualIID(riid, __uuidof(IUnknown)) || IsEqualIID(riid, __uuidof(IDispatch))
+            || IsEqualIID(riid, __uuidof(IAccessible))) {
+            *object = static_cast<IAccessible *>(this);
+        } else if (IsEqualIID(riid, __uuidof(IOleWindow))) {
+            *object = static_cast<IOleWindow *>(this);
+        } else {
+            *object = nullptr;
+            return E_NOINTERFACE;
+        }
+        AddRef();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+    ULONG STDMETHODCALLTYPE Release() override
+    {
+        const ULONG left = --references_;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+
+    // IOleWindow
+    HRESULT STDMETHODCALLTYPE GetWindow(HWND *hwnd) override
+    {
+        if (hwnd == nullptr)
+            return E_POINTER;
+        *hwnd = hwnd_;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL /*enter*/) override { return E_NOTIMPL; }
+
+    // IDispatch
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT *count) override
+    {
+        return standard_->GetTypeInfoCount(count);
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID lcid, ITypeInfo **info) override
+    {
+        return standard_->GetTypeInfo(index, lcid, info);
+    }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID riid, LPOLESTR *names, UINT count, LCID lcid,
+                                            DISPID *ids) override
+    {
+        return standard_->GetIDsOfNames(riid, names, count, lcid, ids);
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags,
+                                     DISPPARAMS *params, VARIANT *result, EXCEPINFO *exception,
+                                     UINT *argument) override
+    {
+        return standard_->Invoke(id, riid, lcid, flags, params, result, exception, argument);
+    }
+
+    // IAccessible: the description is ours, the rest the system's.
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR *description) override
+    {
+        if (description == nullptr)
+            return E_POINTER;
+        if (child.vt != VT_I4 || child.lVal != CHILDID_SELF)
+            return standard_->get_accDescription(child, description);
+        *description
+            = SysAllocStringLen(description_.data(), static_cast<UINT>(description_.size()));
+        return *description != nullptr ? S_OK : E_OUTOFMEMORY;
+    }
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch **parent) override
+    {
+        return standard_->get_accParent(parent);
+    }
+    HRESULT STDMETHODCALLTYPE get_accChildCount(LONG *count) override
+    {
+        return standard_->get_accChildCount(count);
+    }
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch **object) override
+    {
+        return standard_->get_accChild(child, object);
+    }
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR *name) override
+    {
+        return standard_->get_accName(child, name);
+    }
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR *value) override
+    {
+        return standard_->get_accValue(child, value);
+    }
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT *role) override
+    {
+        return standard_->get_accRole(child, role);
+    }
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT *state) override
+    {
+        return standard_->get_accState(child, state);
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR *help) override
+    {
+        return standard_->get_accHelp(child, help);
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR *file, VARIANT child, LONG *topic) override
+    {
+        return standard_->get_accHelpTopic(file, child, topic);
+    }
+    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR *shortcut) override
+    {
+        return standard_->get_accKeyboardShortcut(child, shortcut);
+    }
+    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT *child) override
+    {
+        return standard_->get_accFocus(child);
+    }
+    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT *children) override
+    {
+        return standard_->get_accSelection(children);
+    }
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR *action) override
+    {
+        return standard_->get_accDefaultAction(child, action);
+    }
+    HRESULT STDMETHODCALLTYPE accSelect(LONG flags, VARIANT child) override
+    {
+        return standard_->accSelect(flags, child);
+    }
+    HRESULT STDMETHODCALLTYPE accLocation(LONG *left, LONG *top, LONG *width, LONG *height,
+                                          VARIANT child) override
+    {
+        return standard_->accLocation(left, top, width, height, child);
+    }
+    HRESULT STDMETHODCALLTYPE accNavigate(LONG direction, VARIANT start, VARIANT *end) override
+    {
+        return standard_->accNavigate(direction, start, end);
+    }
+    HRESULT STDMETHODCALLTYPE accHitTest(LONG left, LONG top, VARIANT *child) override
+    {
+        return standard_->accHitTest(left, top, child);
+    }
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override
+    {
+        return standard_->accDoDefaultAction(child);
+    }
+    HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) override
+    {
+        return standard_->put_accName(child, name);
+    }
+    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override
+    {
+        return standard_->put_accValue(child, value);
+    }
+
+private:
+    ~TDescribedAccessible() { standard_->Release(); }
+
+    HWND hwnd_;
+    IAccessible *standard_;
+    std::wstring description_;
+    std::atomic<ULONG> references_ {1};
+};
+
+std::wstring Wide(std::string_view text)
+{
+    const int length
+        = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+    return wide;
+}
+
+struct TDescription
+{
+    std::wstring text;
+};
+
+LRESULT CALLBACK DescribedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                               DWORD_PTR data)
+{
+    auto *description = reinterpret_cast<TDescription *>(data);
+    switch (message) {
+    case WM_GETOBJECT: {
+        if (static_cast<LONG>(lParam) != OBJID_CLIENT)
+            break;
+        IAccessible *standard = nullptr;
+        if (FAILED(CreateStdAccessibleObject(hwnd, OBJID_CLIENT, __uuidof(IAccessible),
+                                             reinterpret_cast<void **>(&standard))))
+            break;
+        auto *object = new TDescribedAccessible(hwnd, standard, description->text);
+        // LresultFromObject holds its own reference until the client takes the object.
+        const LRESULT result
+            = LresultFromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible *>(object));
+        object->Release();
+        return result;
+    }
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(hwnd, DescribedProc, id);
+        delete description;
+        break;
+    default:
+        break;
+    }
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+} // namespace
+
+void Describe(HWND control, std::string_view description)
+{
+    auto *data = new TDescription {Wide(description)};
+    if (!SetWindowSubclass(control, DescribedProc, 0, reinterpret_cast<DWORD_PTR>(data)))
+        delete data;
+}
+
+} // namespace tuvo::win32

@@ -1,0 +1,527 @@
+// The form as the Win32 layer realises it, asked in the program's own process: the z-order that
+// names the edits, what MSAA tells a screen reader about each control, the stops of the focus,
+// what a multi-line paste leaves, the error box, and the scaling at the screen's pixels per inch
+// and on WM_DPICHANGED. Run once per pixel density (the prefix's LogPixels), with the program's
+// own per-monitor aware manifest. Asked from another process, Wine's oleacc gives no objects.
+#include "win32form.h"
+
+#include "controlid.h"
+#include "table_rows.h"
+#include "text_height.h"
+#include "untMain.h"
+
+#include <windows.h>
+
+#include <oleacc.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tuvo::FormDefinition;
+using tuvo::TControlClass;
+using tuvo::TControlDef;
+using tuvo::win32::TWinForm;
+
+bool UnderWine()
+{
+    HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+std::string Text(HWND hwnd)
+{
+    char text[256] = {};
+    GetWindowTextA(hwnd, text, sizeof text);
+    return text;
+}
+
+std::string Narrow(BSTR text)
+{
+    if (text == nullptr)
+        return {};
+    const int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    std::string narrow(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, narrow.data(), length, nullptr, nullptr);
+    narrow.resize(narrow.size() - 1);
+    SysFreeString(text);
+    return narrow;
+}
+
+// One form for the whole run, in the thread's apartment as the application object makes it:
+// without a window manager Wine takes seconds to hide a window. Each test starts from the
+// definition's texts with the focus on the first control. Its error box is the application
+// object's: a modal message box owned by the form.
+class TheForm : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+        form = std::make_unique<TWinForm>(FormDefinition(), nullptr, nullptr, nullptr,
+                                          TWinForm::TCallbacks {
+                                              .ShowError =
+                                                  [](const std::string &text) {
+                                                      errors.push_back(text);
+                                                      // A second box is the fault a test looks for:
+                                                      // counted, not shown.
+                                                      if (errors.size() == 1)
+                                                          MessageBoxA(form->Handle(), text.c_str(),
+                                                                      "Tuvocalc",
+                                                                      MB_OK | MB_ICONERROR);
+                                                  },
+                                              .Minimize = {},
+                                              .Closed = {},
+                                          });
+        form->Show(SW_SHOWNORMAL);
+    }
+    void TearDown() override
+    {
+        form.reset();
+        CoUninitialize();
+    }
+
+    inline static std::unique_ptr<TWinForm> form;
+    inline static std::vector<std::string> errors;
+};
+const testing::Environment *const kTheForm = testing::AddGlobalTestEnvironment(new TheForm);
+
+class Form : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(form_);
+        errors_.clear();
+        for (const TControlDef &def : FormDefinition().Controls) {
+            if (def.Class == TControlClass::TEdit)
+                SetWindowTextA(Control(def.Name), std::string(def.Text).c_str());
+        }
+        SendMessageA(form_->Handle(), WM_NEXTDLGCTL,
+                     reinterpret_cast<WPARAM>(GetNextDlgTabItem(form_->Handle(), nullptr, FALSE)),
+                     TRUE);
+        Pump();
+    }
+
+    HWND Control(std::string_view name) const
+    {
+        const auto controls = FormDefinition().Controls;
+        for (std::size_t row = 0; row < controls.size(); ++row) {
+            if (controls[row].Name == name)
+                return GetDlgItem(form_->Handle(), tuvo::win32::ControlId(row));
+        }
+        return nullptr;
+    }
+
+    std::string NameOf(HWND hwnd) const
+    {
+        if (hwnd == nullptr)
+            return "none";
+        for (const TControlDef &def : FormDefinition().Controls) {
+            if (Control(def.Name) == hwnd)
+                return std::string(def.Name);
+        }
+        return "another window";
+    }
+
+    // The program's own message loop, until nothing is left to do.
+    void Pump() const
+    {
+        MSG msg {};
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (IsDialogMessageA(form_->Handle(), &msg))
+                continue;
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+
+    void PressKey(WORD vk, bool shift = false) const
+    {
+        BYTE state[256] = {};
+        if (shift)
+            state[VK_SHIFT] = 0x80;
+        SetKeyboardState(state);
+        const LPARAM lParam = 1 | (static_cast<LPARAM>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC)) << 16);
+        PostMessageA(GetFocus(), WM_KEYDOWN, vk, lParam);
+        Pump();
+        BYTE none[256] = {};
+        SetKeyboardState(none);
+    }
+
+    std::unique_ptr<TWinForm> &form_ = TheForm::form;
+    std::vector<std::string> &errors_ = TheForm::errors;
+};
+
+// --- names: the z-order -----------------------------------------------------------------------
+
+TEST_F(Form, EachLabelStandsJustBeforeTheEditItNamesAndTheAddressNamesNothing)
+{
+    const std::map<std::string, std::string> labelOf
+        = {{"edtA1", "Label1"}, {"edtA2", "Label2"}, {"edtTUVO", "Label3"}};
+    for (const auto &[edit, label] : labelOf) {
+        EXPECT_EQ(NameOf(GetWindow(Control(edit), GW_HWNDPREV)), label) << edit;
+    }
+    // The grey address is the last child: no control follows it to take its text as a name.
+    EXPECT_EQ(NameOf(GetWindow(Control("Label4"), GW_HWNDNEXT)), "none");
+}
+
+// --- what MSAA reports ------------------------------------------------------------------------
+
+struct MsaaRow
+{
+    const char *name; // the control
+    const char *accName; // as Windows computes it
+    long role; // as Windows reports it
+    const char *description;
+    const char *wineName; // Wine 8's oleacc: no names from labels, one generic role
+    long wineRole;
+};
+
+const MsaaRow kMsaaRows[] = {
+    {"edtA1", "A1", ROLE_SYSTEM_TEXT, "", "A1", ROLE_SYSTEM_TEXT},
+    {"edtA2", "A2", ROLE_SYSTEM_TEXT, "", "A2", ROLE_SYSTEM_TEXT},
+    {"edtTUVO", "TUVO", ROLE_SYSTEM_TEXT, "", "TUVO", ROLE_SYSTEM_TEXT},
+    {"chkbxHex", "HEX", ROLE_SYSTEM_CHECKBUTTON,
+     "Switches A1 and A2 between decimal and hexadecimal", "HEX", ROLE_SYSTEM_CLIENT},
+    {"btnCalcTUVO", "= >", ROLE_SYSTEM_PUSHBUTTON, "Calculates the TUVO value from A1 and A2",
+     "= >", ROLE_SYSTEM_CLIENT},
+    {"btnCalcBytes", "< =", ROLE_SYSTEM_PUSHBUTTON, "Calculates A1 and A2 from the TUVO value",
+     "< =", ROLE_SYSTEM_CLIENT},
+    {"Label1", "A1", ROLE_SYSTEM_STATICTEXT, "", "A1", ROLE_SYSTEM_CLIENT},
+    {"Label2", "A2", ROLE_SYSTEM_STATICTEXT, "", "A2", ROLE_SYSTEM_CLIENT},
+    {"Label3", "TUVO", ROLE_SYSTEM_STATICTEXT, "", "TUVO", ROLE_SYSTEM_CLIENT},
+    {"Label4", "tuvocalc.example", ROLE_SYSTEM_STATICTEXT, "", "tuvocalc.example",
+     ROLE_SYSTEM_CLIENT},
+};
+
+class Msaa : public Form, public testing::WithParamInterface<MsaaRow>
+{ };
+
+TEST_P(Msaa, NameRoleAndDescription)
+{
+    const MsaaRow &row = GetParam();
+    IAccessible *object = nullptr;
+    const HRESULT found = AccessibleObjectFromWindow(
+        Control(row.name), OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void **>(&object));
+    ASSERT_TRUE(SUCCEEDED(found)) << std::hex << found;
+    ASSERT_NE(object, nullptr);
+    VARIANT self {};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR text = nullptr;
+    object->get_accName(self, &text);
+    const std::string name = Narrow(text);
+    text = nullptr;
+    object->get_accDescription(self, &text);
+    const std::string description = Narrow(text);
+    VARIANT role {};
+    object->get_accRole(self, &role);
+    VARIANT state {};
+    object->get_accState(self, &state);
+    HWND window = nullptr;
+    WindowFromAccessibleObject(object, &window);
+    object->Release();
+
+    const bool wine = UnderWine();
+    EXPECT_EQ(name, wine ? row.wineName : row.accName);
+    EXPECT_EQ(role.vt, VT_I4);
+    EXPECT_EQ(role.lVal, wine ? row.wineRole : row.role);
+    EXPECT_EQ(description, row.description);
+    EXPECT_EQ(window, Control(row.name)) << "the object leads back to its window";
+    if (!wine && row.role == ROLE_SYSTEM_STATICTEXT) {
+        EXPECT_EQ(state.lVal & STATE_SYSTEM_FOCUSABLE, 0) << "a label takes no focus";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, Msaa, testing::ValuesIn(kMsaaRows), RowName<MsaaRow>);
+
+// --- focus stops ------------------------------------------------------------------------------
+
+TEST_F(Form, TabVisitsTheSixControlsOfTheTabOrderAndWraps)
+{
+    ASSERT_EQ(NameOf(GetFocus()), "edtA1");
+    std::vector<std::string> visited;
+    for (int i = 0; i < 6; ++i) {
+        PressKey(VK_TAB);
+        visited.push_back(NameOf(GetFocus()));
+    }
+    EXPECT_EQ(visited,
+              (std::vector<std::string> {"edtA2", "chkbxHex", "btnCalcTUVO", "btnCalcBytes",
+                                         "edtTUVO", "edtA1"}));
+    PressKey(VK_TAB, true);
+    EXPECT_EQ(NameOf(GetFocus()), "edtTUVO");
+}
+
+struct ArrowRow
+{
+    const char *name;
+    const char *from;
+    WORD key;
+    const char *to;
+};
+
+// The labels stand between the controls in z-order; the arrow keys pass them by.
+const ArrowRow kArrowRows[] = {
+    {"RightFromBtnCalcBytesPassesLabel3", "btnCalcBytes", VK_RIGHT, "edtTUVO"},
+    {"DownFromBtnCalcBytesPassesLabel3", "btnCalcBytes", VK_DOWN, "edtTUVO"},
+    {"LeftFromChkbxHex", "chkbxHex", VK_LEFT, "edtA2"},
+    {"UpFromChkbxHex", "chkbxHex", VK_UP, "edtA2"},
+    {"RightFromChkbxHex", "chkbxHex", VK_RIGHT, "btnCalcTUVO"},
+    {"DownFromBtnCalcTUVO", "btnCalcTUVO", VK_DOWN, "btnCalcBytes"},
+    {"LeftFromBtnCalcTUVO", "btnCalcTUVO", VK_LEFT, "chkbxHex"},
+};
+
+class Arrows : public Form, public testing::WithParamInterface<ArrowRow>
+{ };
+
+TEST_P(Arrows, MoveThroughTheTabOrder)
+{
+    const ArrowRow &row = GetParam();
+    SendMessageA(form_->Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Control(row.from)), TRUE);
+    ASSERT_EQ(NameOf(GetFocus()), row.from);
+    PressKey(row.key);
+    EXPECT_EQ(NameOf(GetFocus()), row.to);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, Arrows, testing::ValuesIn(kArrowRows), RowName<ArrowRow>);
+
+// --- paste ------------------------------------------------------------------------------------
+
+struct PasteRow
+{
+    const char *name;
+    const char *field;
+    const char *clipboard;
+    const char *after;
+};
+
+// The whole text selected, as on entering the field by keyboard.
+const PasteRow kPasteRows[] = {
+    {"CrLf", "edtTUVO", "601\r\n999", "601"},
+    {"Lf", "edtTUVO", "12\n34", "12"},
+    {"TrailingLineBreak", "edtTUVO", "2295\r\n", "2295"},
+    {"FirstLineCutToTheLimit", "edtA1", "2491\r\n7", "249"},
+    {"EmptyFirstLine", "edtA2", "\r\n55", ""},
+};
+
+class Paste : public Form, public testing::WithParamInterface<PasteRow>
+{ };
+
+TEST_P(Paste, TakesTheFirstLineOnly)
+{
+    const PasteRow &row = GetParam();
+    const std::string text = row.clipboard;
+    ASSERT_TRUE(OpenClipboard(form_->Handle()));
+    EmptyClipboard();
+    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    ASSERT_NE(data, nullptr);
+    memcpy(GlobalLock(data), text.c_str(), text.size() + 1);
+    GlobalUnlock(data);
+    ASSERT_NE(SetClipboardData(CF_TEXT, data), nullptr);
+    CloseClipboard();
+
+    HWND field = Control(row.field);
+    SendMessageA(form_->Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(field), TRUE);
+    SendMessageA(field, WM_PASTE, 0, 0);
+    EXPECT_EQ(Text(field), row.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, Paste, testing::ValuesIn(kPasteRows), RowName<PasteRow>);
+
+// --- the error box ----------------------------------------------------------------------------
+
+// What a timer saw and did inside the box's own message loop.
+struct BoxVisit
+{
+    HWND form = nullptr;
+    HWND button = nullptr;
+    HWND box = nullptr;
+    bool formEnabled = true;
+    std::string text;
+    HRESULT defaultAction = E_FAIL;
+};
+BoxVisit *visit = nullptr;
+
+BOOL CALLBACK FindBox(HWND hwnd, LPARAM /*param*/)
+{
+    char name[32] = {};
+    GetClassNameA(hwnd, name, sizeof name);
+    if (std::string(name) == "#32770" && GetWindow(hwnd, GW_OWNER) == visit->form
+        && IsWindowVisible(hwnd)) {
+        visit->box = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CALLBACK CloseBox(HWND /*hwnd*/, UINT /*message*/, UINT_PTR id, DWORD /*time*/)
+{
+    KillTimer(nullptr, id);
+    PostMessageA(visit->box, WM_COMMAND, IDOK, 0);
+}
+
+// Inside the box: look, then do what a screen reader's user and an impatient one would.
+void CALLBACK InsideBox(HWND /*hwnd*/, UINT /*message*/, UINT_PTR id, DWORD /*time*/)
+{
+    EnumThreadWindows(GetCurrentThreadId(), FindBox, 0);
+    if (visit->box == nullptr)
+        return; // not yet
+    KillTimer(nullptr, id);
+    visit->formEnabled = IsWindowEnabled(visit->form) != FALSE;
+    HWND label = GetDlgItem(visit->box, 0xFFFF); // the box's text
+    visit->text = label != nullptr ? Text(label) : "";
+
+    IAccessible *object = nullptr;
+    if (SUCCEEDED(AccessibleObjectFromWindow(visit->button, OBJID_CLIENT, __uuidof(IAccessible),
+                                             reinterpret_cast<void **>(&object)))) {
+        VARIANT self {};
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        visit->defaultAction = object->accDoDefaultAction(self);
+        object->Release();
+    }
+    // What a button's default action is on Windows, and what a click queued before the box
+    // appeared becomes.
+    SendMessageA(visit->button, BM_CLICK, 0, 0);
+    PostMessageA(visit->button, BM_CLICK, 0, 0);
+    // A timer comes only once the queue is empty: the posted click has been delivered by then.
+    SetTimer(nullptr, 0, 10, CloseBox);
+}
+
+TEST_F(Form, ErrorBoxDisablesTheWindowAndNothingOpensASecondOne)
+{
+    SetWindowTextA(Control("edtA2"), "abc");
+    BoxVisit seen;
+    seen.form = form_->Handle();
+    seen.button = Control("btnCalcTUVO");
+    visit = &seen;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 10, InsideBox);
+    SendMessageA(seen.button, BM_CLICK, 0, 0);
+    KillTimer(nullptr, timer);
+    Pump();
+    visit = nullptr;
+
+    ASSERT_NE(seen.box, nullptr) << "no box";
+    EXPECT_FALSE(seen.formEnabled) << "the window is disabled while the box is open";
+    EXPECT_EQ(seen.text, "'abc' is not a valid integer value.");
+    EXPECT_EQ(errors_, (std::vector<std::string> {"'abc' is not a valid integer value."}));
+    EXPECT_TRUE(IsWindowEnabled(form_->Handle()));
+    EXPECT_FALSE(IsWindow(seen.box));
+    EXPECT_EQ(Text(Control("edtTUVO")), "601") << "no field changed";
+    // Windows' buttons have a default action (a click); Wine's generic object has none.
+    if (!UnderWine()) {
+        EXPECT_EQ(seen.defaultAction, S_OK);
+    }
+}
+
+// --- scaling ----------------------------------------------------------------------------------
+
+// The form's font height -11 scaled by pixels per inch over 96, rounded as MulDiv rounds.
+const std::map<int, int> kFontHeightAt = {{96, -11}, {120, -14}, {144, -17}, {192, -22}};
+
+class Scaling : public Form
+{
+protected:
+    // Font and layout by the rule at that DPI: nothing scaled at 96, otherwise every stored
+    // position and size by the text height over 13; labels as high as their text.
+    // The client area's size by the rule, at that DPI.
+    static SIZE ClientAt(int dpi)
+    {
+        const int factor = dpi == 96 ? 13 : tuvo::test::FormTextHeight(kFontHeightAt.at(dpi));
+        return {MulDiv(217, factor, 13), MulDiv(73, factor, 13)};
+    }
+
+    // The window's frame follows the DPI the system gives the window, which a WM_DPICHANGED
+    // sent by a test does not change: the client area is checked at that DPI only.
+    void ExpectLayoutAt(int dpi, bool client = true) const
+    {
+        ASSERT_TRUE(kFontHeightAt.contains(dpi)) << dpi;
+        const int fontHeight = kFontHeightAt.at(dpi);
+        const int textHeight = tuvo::test::FormTextHeight(fontHeight);
+        const int factor = dpi == 96 ? 13 : textHeight;
+        const auto scaled = [factor](int value) { return MulDiv(value, factor, 13); };
+
+        RECT area {};
+        GetClientRect(form_->Handle(), &area);
+        if (client) {
+            EXPECT_EQ(area.right, ClientAt(dpi).cx) << dpi;
+            EXPECT_EQ(area.bottom, ClientAt(dpi).cy) << dpi;
+        }
+        for (const TControlDef &def : FormDefinition().Controls) {
+            if (def.Class == TControlClass::TXPManifest)
+                continue;
+            HWND control = Control(def.Name);
+            LOGFONTA font {};
+            GetObjectA(reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)),
+                       sizeof font, &font);
+            EXPECT_EQ(font.lfHeight, fontHeight) << def.Name << " at " << dpi;
+            RECT rect {};
+            GetWindowRect(control, &rect);
+            MapWindowPoints(HWND_DESKTOP, form_->Handle(), reinterpret_cast<POINT *>(&rect), 2);
+            EXPECT_EQ(rect.left, scaled(def.Left)) << def.Name << " at " << dpi;
+            EXPECT_EQ(rect.top, scaled(def.Top)) << def.Name << " at " << dpi;
+            if (def.AutoSize) {
+                EXPECT_EQ(rect.bottom - rect.top, textHeight) << def.Name << " at " << dpi;
+            } else {
+                EXPECT_EQ(rect.right - rect.left, scaled(def.Width)) << def.Name << " at " << dpi;
+                EXPECT_EQ(rect.bottom - rect.top, scaled(def.Height)) << def.Name << " at " << dpi;
+            }
+        }
+    }
+
+    static int ScreenDpi()
+    {
+        HDC screen = GetDC(nullptr);
+        const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+        return dpi;
+    }
+};
+
+TEST_F(Scaling, StartsByTheRuleAtTheScreensPixelsPerInch)
+{
+    const char *asked = std::getenv("TUVO_TEST_LOGPIXELS");
+    if (asked != nullptr) {
+        ASSERT_EQ(ScreenDpi(), std::atoi(asked)) << "Wine did not take the prefix's LogPixels";
+    }
+    ExpectLayoutAt(ScreenDpi());
+    RECT frame {};
+    GetWindowRect(form_->Handle(), &frame);
+    EXPECT_EQ(frame.left, 390);
+    EXPECT_EQ(frame.top, 215);
+}
+
+TEST_F(Scaling, DpiChangedRebuildsFontAndLayoutAndTakesTheSuggestedRectangle)
+{
+    const int start = ScreenDpi();
+    for (const int dpi : {96, 144, 192, start}) {
+        // What Windows does on a move to a monitor of that DPI: it asks for the size there,
+        // then suggests a rectangle of that size on the new monitor.
+        SIZE size {};
+        ASSERT_TRUE(SendMessageA(form_->Handle(), 0x02E4 /* WM_GETDPISCALEDSIZE */,
+                                 static_cast<WPARAM>(dpi), reinterpret_cast<LPARAM>(&size)));
+        RECT wanted = {0, 0, ClientAt(dpi).cx, ClientAt(dpi).cy};
+        AdjustWindowRectExForDpi(
+            &wanted, static_cast<DWORD>(GetWindowLongPtrA(form_->Handle(), GWL_STYLE)), FALSE,
+            static_cast<DWORD>(GetWindowLongPtrA(form_->Handle(), GWL_EXSTYLE)),
+            static_cast<UINT>(dpi));
+        EXPECT_EQ(size.cx, wanted.right - wanted.left) << "at " << dpi;
+        EXPECT_EQ(size.cy, wanted.bottom - wanted.top) << "at " << dpi;
+        const RECT suggested = {200 + dpi, 100, 200 + dpi + size.cx, 100 + size.cy};
+        SendMessageA(form_->Handle(), 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(dpi, dpi),
+                     reinterpret_cast<LPARAM>(&suggested));
+        RECT frame {};
+        GetWindowRect(form_->Handle(), &frame);
+        EXPECT_TRUE(EqualRect(&frame, &suggested)) << "at " << dpi;
+        ExpectLayoutAt(dpi, dpi == start);
+    }
+}
+
+} // namespace
