@@ -277,11 +277,8 @@ private slots:
         fixture_->SetText("edtA2", a2);
         QImage shown;
         QString text;
-        QGuiApplication::clipboard()->clear();
         TBoxHandler handler([&](QMessageBox &box) {
             text = box.text();
-            if (HasClipboard())
-                QTest::keyClick(box.windowHandle(), Qt::Key_C, Qt::ControlModifier);
             if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
                 shown = label->grab().toImage();
         });
@@ -290,16 +287,28 @@ private slots:
         // The message as it is, behind a left-to-right mark where it would start right to left.
         const QString message = QStringLiteral("'%1' is not a valid integer value.").arg(a2);
         QCOMPARE(text, message.isRightToLeft() ? QChar(0x200E) + message : message);
-        // Ctrl+C copies the message without the mark.
-        if (HasClipboard()) {
-            QVERIFY2(QGuiApplication::clipboard()->text().contains(QStringLiteral("\r\n") + message
-                                                                   + QStringLiteral("\r\n")),
-                     qPrintable(QGuiApplication::clipboard()->text()));
-        }
         QVERIFY(!shown.isNull());
         // Left to right, the leftmost ink is the opening quote, high in the line; right to
         // left it would be the full stop, low in the line.
         QCOMPARE(LeftmostInk(shown), TInk::High);
+    }
+
+    // Ctrl+C copies the message without the mark shown before it.
+    void ctrlCCopiesWithoutTheMark()
+    {
+        TUVO_REQUIRE_CLIPBOARD();
+        const QString a2 = QString::fromUtf8("\xD8\xA7\xD8\xA8\xD8\xAC");
+        fixture_->SetText("edtA2", a2);
+        QGuiApplication::clipboard()->clear();
+        TBoxHandler handler([](QMessageBox &box) {
+            QTest::keyClick(box.windowHandle(), Qt::Key_C, Qt::ControlModifier);
+        });
+        QTest::mouseClick(&fixture_->Button("btnCalcTUVO"), Qt::LeftButton);
+        QVERIFY(handler.Opened());
+        const QString copied = QGuiApplication::clipboard()->text();
+        QVERIFY2(
+            copied.contains(QStringLiteral("\r\n'%1' is not a valid integer value.\r\n").arg(a2)),
+            qPrintable(copied));
     }
 
     void escClosesTheBoxOnly()
