@@ -227,11 +227,30 @@ LRESULT CALLBACK DescribedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 
 } // namespace
 
-void Describe(HWND control, std::string_view description)
+void Describe(HWND control, std::string_view description, HWND tooltip)
 {
     auto *data = new TDescription {Wide(description)};
     if (!SetWindowSubclass(control, DescribedProc, 0, reinterpret_cast<DWORD_PTR>(data)))
         delete data;
+    if (tooltip == nullptr)
+        return;
+    // The control copies the text.
+    std::string text(description);
+    TTTOOLINFOA tool {};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = GetParent(control);
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    tool.lpszText = text.data();
+    SendMessageA(tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+HWND CreateTooltip(HWND form)
+{
+    return CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
+                           WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                           CW_USEDEFAULT, CW_USEDEFAULT, form, nullptr, GetModuleHandleA(nullptr),
+                           nullptr);
 }
 
 } // namespace tuvo::win32

@@ -173,6 +173,7 @@ void TWinForm::CreateControls()
     HINSTANCE instance = GetModuleHandleA(nullptr);
     bool inTabOrder = true;
     bool newGroup = true;
+    HWND tooltip = nullptr;
     controls_.resize(rows.size());
     for (const TControlDef *entry : CreationOrder(form_)) {
         const TControlDef &def = *entry;
@@ -218,8 +219,11 @@ void TWinForm::CreateControls()
         if (hwnd == nullptr)
             throw std::runtime_error("cannot create control " + std::string(def.Name));
         SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-        if (!def.Description.empty())
-            Describe(hwnd, def.Description);
+        if (!def.Description.empty()) {
+            if (tooltip == nullptr)
+                tooltip = CreateTooltip(hwnd_);
+            Describe(hwnd, def.Description, tooltip);
+        }
 
         IControlEvents &events = *this;
         std::unique_ptr<TWinControl> control;

@@ -12,6 +12,7 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
 #include <oleacc.h>
 
 #include <gtest/gtest.h>
@@ -241,6 +242,37 @@ TEST_P(Msaa, NameRoleAndDescription)
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, Msaa, testing::ValuesIn(kMsaaRows), RowName<MsaaRow>);
+
+BOOL CALLBACK FindTooltip(HWND hwnd, LPARAM param)
+{
+    auto &found = *reinterpret_cast<std::pair<HWND, HWND> *>(param);
+    char name[64] = {};
+    GetClassNameA(hwnd, name, sizeof name);
+    if (std::string(name) == TOOLTIPS_CLASSA && GetWindow(hwnd, GW_OWNER) == found.first) {
+        found.second = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The same words on hovering, as the Qt program shows them.
+TEST_P(Msaa, DescriptionIsTheTooltip)
+{
+    const MsaaRow &row = GetParam();
+    std::pair<HWND, HWND> found {form_->Handle(), nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), FindTooltip, reinterpret_cast<LPARAM>(&found));
+    ASSERT_NE(found.second, nullptr) << "no tooltip control";
+    char text[256] = {};
+    TTTOOLINFOA tool {};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = form_->Handle();
+    tool.uId = reinterpret_cast<UINT_PTR>(Control(row.name));
+    tool.lpszText = text;
+    const bool exists
+        = SendMessageA(found.second, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&tool)) != FALSE;
+    EXPECT_EQ(exists, !std::string_view(row.description).empty());
+    EXPECT_EQ(std::string(text), row.description);
+}
 
 // --- focus stops ------------------------------------------------------------------------------
 
