@@ -329,15 +329,15 @@ bool TWinForm::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &resul
         result = reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
         return true;
     }
-    case kWmGetDpiScaledSize: {
-        // Before a move to a monitor of another DPI: the size by the scaling rule, which the
-        // rectangle of WM_DPICHANGED then has.
+    case WM_GETDPISCALEDSIZE: {
+        // Sent to a per-monitor (v2) aware window before a move to a monitor of another DPI: the
+        // size by the scaling rule, which the rectangle of WM_DPICHANGED then has.
         const int dpi = static_cast<int>(wParam);
         *reinterpret_cast<SIZE *>(lParam) = FrameSize(ScaleFor(form_, dpi), dpi);
         result = TRUE;
         return true;
     }
-    case kWmDpiChanged: {
+    case WM_DPICHANGED: {
         Rescale(HIWORD(wParam));
         const RECT &suggested = *reinterpret_cast<const RECT *>(lParam);
         SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top,

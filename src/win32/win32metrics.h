@@ -24,11 +24,6 @@ TScale ScaleFor(const TFormDef &form, int pixelsPerInch);
 
 HFONT CreateFormFont(const TFontDef &font, int height);
 
-// Sent to a per-monitor aware window that moves to a monitor of another DPI: first the size it
-// wants there, then the new DPI with the rectangle to take.
-inline constexpr UINT kWmDpiChanged = 0x02E0;
-inline constexpr UINT kWmGetDpiScaledSize = 0x02E4;
-
 // The pixels per inch of the monitor the window is on; the system's before Windows 10 1607.
 int WindowDpi(HWND hwnd);
 

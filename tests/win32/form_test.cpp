@@ -537,8 +537,8 @@ TEST_F(Scaling, DpiChangedRebuildsFontAndLayoutAndTakesTheSuggestedRectangle)
         // What Windows does on a move to a monitor of that DPI: it asks for the size there,
         // then suggests a rectangle of that size on the new monitor.
         SIZE size {};
-        ASSERT_TRUE(SendMessageA(form_->Handle(), 0x02E4 /* WM_GETDPISCALEDSIZE */,
-                                 static_cast<WPARAM>(dpi), reinterpret_cast<LPARAM>(&size)));
+        ASSERT_TRUE(SendMessageA(form_->Handle(), WM_GETDPISCALEDSIZE, static_cast<WPARAM>(dpi),
+                                 reinterpret_cast<LPARAM>(&size)));
         RECT wanted = {0, 0, ClientAt(dpi).cx, ClientAt(dpi).cy};
         AdjustWindowRectExForDpi(
             &wanted, static_cast<DWORD>(GetWindowLongPtrA(form_->Handle(), GWL_STYLE)), FALSE,
@@ -547,7 +547,7 @@ TEST_F(Scaling, DpiChangedRebuildsFontAndLayoutAndTakesTheSuggestedRectangle)
         EXPECT_EQ(size.cx, wanted.right - wanted.left) << "at " << dpi;
         EXPECT_EQ(size.cy, wanted.bottom - wanted.top) << "at " << dpi;
         const RECT suggested = {200 + dpi, 100, 200 + dpi + size.cx, 100 + size.cy};
-        SendMessageA(form_->Handle(), 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(dpi, dpi),
+        SendMessageA(form_->Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
                      reinterpret_cast<LPARAM>(&suggested));
         RECT frame {};
         GetWindowRect(form_->Handle(), &frame);
