@@ -169,20 +169,26 @@ TFormScale ScaleFor(const TFormDef &form, int pixelsPerInch)
     return scale;
 }
 
-QStringList LongestTexts(const TControlDef &control)
+QStringList LongestTexts(const TControlDef &control, const QFont &font)
 {
     if (control.Class != TControlClass::TEdit)
         return {FromFieldText(control.Text)};
     // Any character may be typed, but numbers are what the fields are for: the limit's worth of
-    // the widest digit, and "$" with hexadecimal digits ("$FF" in a byte field). HEX mode only
-    // shortens the limit.
+    // the widest digit, and "$" with the widest hexadecimal digits ("$FF" in a byte field). HEX
+    // mode only shortens the limit. Characters are compared by their advance, which Qt keeps
+    // per glyph; only the two texts made of the widest are measured whole, ink and all.
+    const QFontMetricsF metrics(font);
+    const auto widest = [&metrics](const QString &candidates) {
+        QChar best = candidates.front();
+        for (const QChar c : candidates) {
+            if (metrics.horizontalAdvance(c) > metrics.horizontalAdvance(best))
+                best = c;
+        }
+        return best;
+    };
     const int limit = std::max(1, control.MaxLength);
-    QStringList texts;
-    for (const QChar digit : QStringLiteral("0123456789"))
-        texts << QString(limit, digit);
-    for (const QChar digit : QStringLiteral("0123456789ABCDEF"))
-        texts << QStringLiteral("$") + QString(limit - 1, digit);
-    return texts;
+    return {QString(limit, widest(QStringLiteral("0123456789"))),
+            QStringLiteral("$") + QString(limit - 1, widest(QStringLiteral("0123456789ABCDEF")))};
 }
 
 int TextWidth(const QFont &font, const QString &text)
@@ -197,7 +203,7 @@ int TextWidth(const QFont &font, const QString &text)
 QSize FittedSize(const QWidget &widget, const TControlDef &control, QSize bounds)
 {
     int textWidth = 0;
-    for (const QString &text : LongestTexts(control))
+    for (const QString &text : LongestTexts(control, widget.font()))
         textWidth = std::max(textWidth, TextWidth(widget.font(), text));
     // An edit shows its text unscrolled only with room for the cursor after it.
     if (qobject_cast<const QLineEdit *>(&widget) != nullptr)

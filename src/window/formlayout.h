@@ -35,9 +35,9 @@ QScreen *FormScreen(const TFormDef &form);
 
 TFormScale ScaleFor(const TFormDef &form, int pixelsPerInch);
 
-// The texts a control must show whole: its caption, or for an edit the widest text its limit
-// lets a user type.
-QStringList LongestTexts(const TControlDef &control);
+// The texts a control must show whole: its caption, or for an edit the widest numbers its limit
+// lets a user type in that font.
+QStringList LongestTexts(const TControlDef &control, const QFont &font);
 
 // The smallest size, from `bounds` on, at which the widget's style shows every text of
 // LongestTexts() whole inside the control's frame, and its check mark too.

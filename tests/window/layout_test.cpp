@@ -35,9 +35,18 @@ QString Describe(const QRect &r)
 
 // The texts each control must show whole: the widest a user types, and those the window fits
 // its fields to (the limit's worth of any digit, or "$" and hexadecimal digits).
-QStringList ShownTexts(const TControlDef &control, bool hex)
+QStringList ShownTexts(const TControlDef &control, const QFont &font, bool hex)
 {
-    QStringList texts = LongestTexts(control);
+    QStringList texts = LongestTexts(control, font);
+    if (control.Class == TControlClass::TEdit) {
+        // Every digit, not only the one the window measured as the widest.
+        const int limit = control.MaxLength;
+        for (const QChar digit : QStringLiteral("0123456789ABCDEF")) {
+            if (digit.isDigit())
+                texts << QString(limit, digit);
+            texts << QStringLiteral("$") + QString(limit - 1, digit);
+        }
+    }
     if (control.Class != TControlClass::TEdit)
         return texts;
     if (control.Name == "edtTUVO")
@@ -163,7 +172,7 @@ private slots:
         QCOMPARE(box.isChecked(), hex);
         auto *widget = fixture_->Form().findChild<QWidget *>(Q(control->Name));
         QVERIFY(widget != nullptr);
-        for (const QString &text : ShownTexts(*control, hex)) {
+        for (const QString &text : ShownTexts(*control, widget->font(), hex)) {
             const QString clipped = Clipping(*widget, text);
             QVERIFY2(clipped.isEmpty(), qPrintable(clipped));
         }
@@ -190,7 +199,7 @@ private slots:
                 widget->resize(smaller);
                 bool clips = false;
                 for (const bool hex : {false, true}) {
-                    for (const QString &text : ShownTexts(c, hex))
+                    for (const QString &text : ShownTexts(c, widget->font(), hex))
                         clips = clips || !Clipping(*widget, text).isEmpty();
                 }
                 widget->resize(size);
