@@ -99,10 +99,12 @@ private:
 using TNotifyEvent = void (TfrmMain::*)(TObject *Sender);
 using TKeyEvent = void (TfrmMain::*)(TObject *Sender, TWord &Key, TShiftState Shift);
 
-// The form's stored definition. Each window layer realises every field of it, and takes the
-// names, texts, limits, tab order, colours, font, frame, position and the handler each event runs
-// from here alone. Bounds are the definition's too: a layer departs from them only as far as its
-// window system's faces or scale would otherwise clip a text.
+// The form's stored definition. The window layers take from here alone the names, texts,
+// limits, tab order, colours, font, frame, position and the handler each event runs, and realise
+// each field as far as their window system has the thing it describes: names become what that
+// system finds a window by (Qt's object names; on Win32 the form's window class, and the
+// controls' dialog item ids by row). Bounds are the definition's too: a layer departs from them
+// only as far as its window system's faces or scale would otherwise clip a text.
 
 enum class TControlClass { TLabel, TEdit, TButton, TCheckBox, TXPManifest };
 
