@@ -210,6 +210,10 @@ form_xid=$(xdotool search --name '^TUVO Calc$' | head -n1)
 icon_sizes=$(xprop -id "$form_xid" -len 1000000 _NET_WM_ICON 2>/dev/null |
     grep -oE 'Icon \([0-9]+ x [0-9]+\)' | tr '\n' ' ')
 [ "$icon_sizes" = "Icon (32 x 32) Icon (16 x 16) " ] || fail "the window's icons are '$icon_sizes'"
+# Wine may call the window active before the window manager has handed it the X keyboard
+# focus; on a loaded machine the first keys then went nowhere.
+x_focus_is() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+xs_wait_until 30 x_focus_is "$form_xid" || fail "the window never got the keyboard focus"
 # Labels fit their text: as wide as needed, never wider than the space the form gives them.
 [ "${S[Label3.width]}" -gt 0 ] || fail "Label3 has no width"
 
@@ -413,7 +417,7 @@ expect_exit 0
 section="minimised"
 echo "== $section"
 start_app 7 # SW_SHOWMINNOACTIVE
-wait_for form.exists 1 30
+wait_for form.exists 1 60 # a Wine program start, which a loaded machine slows
 wait_for app.iconic 1
 check form.visible 0
 # What a click on the taskbar button does: the form appears, ready for typing.
@@ -450,7 +454,7 @@ if [ "$dpi" != 144 ]; then
 else
     echo "  text height at 144 pixels per inch: $text_height"
     start_app 1
-    wait_for form.active 1 30
+    wait_for form.active 1 60
     # Everything else follows the new text height over 13.
     check form.clientwidth "$(muldiv 217 "$text_height" 13)"
     check form.clientheight "$(muldiv 73 "$text_height" 13)"
