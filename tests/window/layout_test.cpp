@@ -127,6 +127,12 @@ private slots:
               qPrintable(QGuiApplication::platformName()), screen->devicePixelRatio(),
               screen->logicalDotsPerInchY(), qPrintable(font.family()), font.pixelSize(),
               fixture_->Form().width(), fixture_->Form().height());
+        QStringList bounds;
+        for (const TControlDef &c : FormDefinition().Controls) {
+            if (const auto *w = fixture_->Form().findChild<QWidget *>(Q(c.Name)))
+                bounds << Q(c.Name) + Describe(w->geometry());
+        }
+        qInfo("%s", qPrintable(bounds.join(QLatin1Char(' '))));
     }
     void cleanupTestCase() { fixture_.reset(); }
 
