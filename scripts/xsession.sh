@@ -41,9 +41,10 @@ xs_wait_until() {
 }
 
 # No auto-repeat (-r): a loaded machine may stall xdotool between a key's press and release, and
-# a repeated Tab or Enter would then do more than the script said.
+# a repeated Tab or Enter would then do more than the script said. XS_SCREEN sets the screen's
+# size (1280x1024).
 xs_start_x() {
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset -r \
+    Xvfb -displayfd 3 -screen 0 "${XS_SCREEN:-1280x1024}x24" -nolisten tcp -noreset -r \
         3>"$xs_tmp/display" >"$xs_tmp/xvfb.log" 2>&1 &
     xs_pids+=($!)
     # The number is written, with a newline, once the server accepts connections.

@@ -253,6 +253,9 @@ private slots:
         // and keeps the client where it was: its frames are no window manager's.
         if (QGuiApplication::platformName() == QLatin1StringView("offscreen"))
             return;
+        // A row that puts the stored place off the screen says so, so that it tests the move.
+        if (qEnvironmentVariableIsSet("TUVO_EXPECT_MOVED"))
+            QVERIFY2(!area.contains(stored), qPrintable(where));
         if (area.contains(stored)) {
             // Qt keeps positions in device pixels: at a fractional scale a logical one comes
             // back rounded.
