@@ -134,6 +134,12 @@ private: // NOLINT(readability-redundant-access-specifiers)
 // the event that comes next opens one.
 void Soon(std::function<void()> callback);
 
+// On Wayland, ends the process with `result` at once: Qt 6.4's Wayland client now and then
+// deadlocks as it tears its display down (an event thread waits in wl_display_read_events for a
+// reader that has gone, while the display waits for that thread). The results are out by then.
+// Elsewhere it returns, and the program ends normally.
+void EndBeforeWaylandTeardown(int result);
+
 // Presses keys in the focused widget, the way a user's keyboard delivers them.
 void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void Type(const QString &text);
@@ -153,5 +159,7 @@ void Type(const QString &text);
         QApplication app(argc, argv);                                                              \
         QApplication::setWindowIcon(tuvo::MainIcon()); /* as the application object does */        \
         Suite suite;                                                                               \
-        return QTest::qExec(&suite, argc, argv);                                                   \
+        const int result = QTest::qExec(&suite, argc, argv);                                       \
+        tuvo::test::EndBeforeWaylandTeardown(result);                                              \
+        return result;                                                                             \
     }
