@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include "mainform.h"
+#include "shutdown.h"
 
 #include <QApplication>
 
@@ -106,6 +107,13 @@ struct TApplication::TImpl
     {
         displayCheck.Release();
     }
+    TImpl(const TImpl &) = delete;
+    TImpl &operator=(const TImpl &) = delete;
+    ~TImpl()
+    {
+        mainForm.reset();
+        LetDisplayReadersSettle();
+    }
 
     // QApplication sees the program's name only: the program takes no command line, so none
     // of Qt's own options (-platform, -style, -reverse, ...) applies either.
@@ -113,7 +121,6 @@ struct TApplication::TImpl
     std::array<char *, 2> argv;
     TDisplayCheck displayCheck;
     QApplication app;
-    // Declared after the QApplication, so destroyed before it.
     std::unique_ptr<TMainForm> mainForm;
 };
 

@@ -4,8 +4,6 @@
 #include <QInputDevice>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 namespace tuvo::test {
 
@@ -153,15 +151,6 @@ void TFormTest::cleanup()
     fixture_.reset();
     QVERIFY2(!watchdog_->Fired(), "a modal window or a menu was left open");
     watchdog_.reset();
-}
-
-void EndBeforeWaylandTeardown(int result)
-{
-    if (QGuiApplication::platformName() != QLatin1StringView("wayland"))
-        return;
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::_Exit(result);
 }
 
 void Soon(std::function<void()> callback)

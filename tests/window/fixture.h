@@ -2,6 +2,7 @@
 
 #include "controls.h"
 #include "mainform.h"
+#include "shutdown.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -134,12 +135,6 @@ private: // NOLINT(readability-redundant-access-specifiers)
 // the event that comes next opens one.
 void Soon(std::function<void()> callback);
 
-// On Wayland, ends the process with `result` at once: Qt 6.4's Wayland client now and then
-// deadlocks as it tears its display down (an event thread waits in wl_display_read_events for a
-// reader that has gone, while the display waits for that thread). The results are out by then.
-// Elsewhere it returns, and the program ends normally.
-void EndBeforeWaylandTeardown(int result);
-
 // Presses keys in the focused widget, the way a user's keyboard delivers them.
 void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void Type(const QString &text);
@@ -159,7 +154,7 @@ void Type(const QString &text);
         QApplication app(argc, argv);                                                              \
         QApplication::setWindowIcon(tuvo::MainIcon()); /* as the application object does */        \
         Suite suite;                                                                               \
-        const int result = QTest::qExec(&suite, argc, argv);                                       \
-        tuvo::test::EndBeforeWaylandTeardown(result);                                              \
-        return result;                                                                             \
+        const int failures = QTest::qExec(&suite, argc, argv);                                     \
+        tuvo::LetDisplayReadersSettle();                                                           \
+        return failures;                                                                           \
     }
