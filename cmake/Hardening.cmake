@@ -16,6 +16,13 @@ endif()
 
 check_pie_supported(LANGUAGES CXX)
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+# Qt is built with reduced relocations and must be reached from -fPIC code: code made for an
+# executable (-fPIE) binds Qt's meta-objects by copy relocation, and its signals then go
+# nowhere (the form realises wrongly, or the program crashes). Link-time optimisation makes
+# the code at the link, so the link must not ask for -fPIE either; -pie alone still gives a
+# position-independent executable.
+set(CMAKE_CXX_COMPILE_OPTIONS_PIE ${CMAKE_CXX_COMPILE_OPTIONS_PIC})
+list(REMOVE_ITEM CMAKE_CXX_LINK_OPTIONS_PIE -fPIE)
 
 # Level 3 where the compiler and C library give it, else 2. -U first: some compilers define a
 # level of their own, and a second definition is a warning.

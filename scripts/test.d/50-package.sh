@@ -180,6 +180,13 @@ done
 svg=$pkgroot/usr/share/icons/hicolor/scalable/apps/$app_id.svg
 file -b "$svg" | grep -q '^SVG' || fail "the scalable icon is $(file -b "$svg")"
 
+# --- The packaged program does its job ---------------------------------------------------------
+# The tests build without link-time optimisation and hardening; the shipped program is built
+# with both, so the end-to-end test drives that very file, on its own X server.
+bash tests/e2e/tuvocalc_e2e.sh "$binary" >"$tmp/e2e.log" 2>&1 \
+    || fail "the end-to-end test fails on the packaged program:
+$(grep -E '^(FAIL|SKIP)' "$tmp/e2e.log" || tail -n 20 "$tmp/e2e.log")"
+
 # --- The desktop entry ------------------------------------------------------------------------
 desktop=$pkgroot/usr/share/applications/$app_id.desktop
 if ! out=$(desktop-file-validate "$desktop" 2>&1) || [ -n "$out" ]; then
