@@ -159,15 +159,15 @@ for gz in "$changelog" "$manpage"; do
     file -b "$gz" | grep -q 'last modified' && fail "${gz#"$pkgroot"} carries a time stamp"
 done
 
-# lintian at every level. A tag may only be silenced by an override that gives its reason in
-# the comment line above it.
+# lintian at every level: any tag it prints fails the stage. A tag may only be silenced by an
+# override that gives its reason in the comment line above it.
 overrides=$pkgroot/usr/share/lintian/overrides/tuvocalc
 if [ -f "$overrides" ]; then
     awk 'NF && $1 !~ /^#/ && prev !~ /^#/ { print "override without a reason: " $0 } { prev = $1 }' \
         "$overrides" | grep . && fail "lintian overrides need a reason"
 fi
-lintian --fail-on error,warning,info,pedantic,experimental --info --pedantic \
-    --display-experimental "$deb" >"$tmp/lintian" 2>"$tmp/lintian.err" || true
+lintian --info --pedantic --display-experimental "$deb" >"$tmp/lintian" 2>"$tmp/lintian.err" \
+    || true
 grep -E '^[EWIPX]: ' "$tmp/lintian" && fail "lintian reports the tags above"
 grep -v 'running with root privileges' "$tmp/lintian.err" | grep . && fail "lintian failed"
 echo "lintian: $(grep -c '^[EWIPX]: ' "$tmp/lintian") tags"
