@@ -7,7 +7,6 @@ endif()
 
 include(GNUInstallDirs)
 
-
 set(linux_dir ${PROJECT_SOURCE_DIR}/resources/linux)
 set(TUVO_DEBIAN_MAINTAINER "The TUVO Calc developers <maintainers@tuvocalc.example>")
 
