@@ -13,23 +13,11 @@ registry=/usr/libexec/at-spi2-registryd
 # Debian's python3 with its pyatspi, whatever python3 comes first on PATH.
 python=/usr/bin/python3
 
-missing=()
-for tool in Xvfb openbox xprop pgrep dbus-daemon dbus-send "$launcher" "$registry" "$python"; do
-    command -v "$tool" >/dev/null || missing+=("$tool")
-done
+# shellcheck source=tests/e2e/common.sh
+source "$here/common.sh"
+need_tools Xvfb openbox xprop pgrep dbus-daemon dbus-send "$launcher" "$registry" "$python"
 [[ -x $python ]] && ! "$python" -c 'import pyatspi' 2>/dev/null && missing+=(pyatspi)
-if ((${#missing[@]} > 0)); then
-    # CI installs scripts/deps/*.txt, so there a missing tool is a broken set-up, not a skip.
-    if [[ ${CI:-} == true ]]; then
-        echo "FAIL: missing ${missing[*]} (listed in scripts/deps/e2e.txt)" >&2
-        exit 1
-    fi
-    echo "SKIP: missing ${missing[*]}; install the packages in scripts/deps/e2e.txt"
-    exit 77
-fi
-
-# shellcheck source=scripts/xsession.sh
-source "$here/../../scripts/xsession.sh"
+end_if_missing
 
 die() {
     local log
@@ -105,11 +93,6 @@ xs_wait_until 30 name_owned "$a11y_bus" org.a11y.atspi.Registry ||
 
 # Qt serves AT-SPI only once a screen reader says it runs, unless told to always.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-# In a sanitizer build, leaks in our code still end the program with a failure; those of the
-# system libraries below it that never free on purpose do not.
-LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
-    "$program" </dev/null >"$xs_tmp/app.log" 2>&1 &
-app=$!
-xs_pids+=("$app")
+start_program "$program"
 
 "$python" "$here/tuvocalc_atspi.py" "$app" || die "the AT-SPI checks failed"

@@ -13,22 +13,10 @@ set -euo pipefail
 program=${1:?usage: tuvocalc_e2e.sh PATH/TO/TUVOCalc}
 here=$(cd "$(dirname "$0")" && pwd)
 
-missing=()
-for tool in Xvfb openbox xdotool xclip xprop xwininfo; do
-    command -v "$tool" >/dev/null || missing+=("$tool")
-done
-if ((${#missing[@]} > 0)); then
-    # CI installs scripts/deps/*.txt, so there a missing tool is a broken set-up, not a skip.
-    if [[ ${CI:-} == true ]]; then
-        echo "FAIL: missing ${missing[*]} (listed in scripts/deps/e2e.txt)" >&2
-        exit 1
-    fi
-    echo "SKIP: missing ${missing[*]}; install the packages in scripts/deps/e2e.txt"
-    exit 77
-fi
-
-# shellcheck source=scripts/xsession.sh
-source "$here/../../scripts/xsession.sh"
+# shellcheck source=tests/e2e/common.sh
+source "$here/common.sh"
+need_tools Xvfb openbox xdotool xclip xprop xwininfo
+end_if_missing
 
 failures=0
 fail() {
@@ -163,12 +151,7 @@ list_windows() {
 xs_start_x
 xs_start_wm
 
-# In a sanitizer build, leaks in our code still end the program with a failure; those of the
-# system libraries below it that never free on purpose do not.
-LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
-    "$program" </dev/null >"$xs_tmp/app.log" 2>&1 &
-app=$!
-xs_pids+=("$app")
+start_program "$program"
 
 if ! xs_wait_until 60 one_window 'TUVO Calc'; then
     list_windows
