@@ -1,5 +1,6 @@
 // The realised window against the form's stored definition.
 
+#include "fieldtext.h"
 #include "fixture.h"
 
 #include <QApplication>
@@ -17,11 +18,6 @@ using namespace tuvo::test;
 Q_DECLARE_METATYPE(const tuvo::TControlDef *)
 
 namespace {
-
-QString Q(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QString ShownText(QWidget &widget)
 {
@@ -64,7 +60,7 @@ std::vector<QString> TabOrderNames()
     std::vector<QString> names;
     names.reserve(controls.size());
     for (const TControlDef *c : controls)
-        names.push_back(Q(c->Name));
+        names.push_back(FromFieldText(c->Name));
     return names;
 }
 
@@ -89,7 +85,7 @@ private slots:
     void control()
     {
         QFETCH(const TControlDef *, control);
-        auto *widget = fixture_->Form().findChild<QWidget *>(Q(control->Name));
+        auto *widget = fixture_->Form().findChild<QWidget *>(FromFieldText(control->Name));
         if (!control->Visible) {
             QVERIFY2(widget == nullptr, "an invisible control has no widget");
             return;
@@ -98,7 +94,7 @@ private slots:
         QVERIFY(IsOfClass(*widget, control->Class));
         QCOMPARE(widget->parentWidget(), &fixture_->Form());
         QVERIFY(widget->isVisible());
-        QCOMPARE(ShownText(*widget), Q(control->Text));
+        QCOMPARE(ShownText(*widget), FromFieldText(control->Text));
         // At the stored bounds, or right of and below them as far as a wider face needs:
         // WindowLayoutTest measures how far, in each face and at each scale.
         QVERIFY(widget->x() >= control->Left);
@@ -131,8 +127,8 @@ private slots:
         } else {
             QCOMPARE(text, QColor(128, 128, 128));
         }
-        QCOMPARE(widget->accessibleDescription(), Q(control->Description));
-        QCOMPARE(widget->toolTip(), Q(control->Description));
+        QCOMPARE(widget->accessibleDescription(), FromFieldText(control->Description));
+        QCOMPARE(widget->toolTip(), FromFieldText(control->Description));
         if (auto *label = qobject_cast<QLabel *>(widget)) {
             QCOMPARE(label->textFormat(), Qt::PlainText);
             QVERIFY(!label->openExternalLinks());
@@ -154,7 +150,7 @@ private slots:
     {
         const TFormDef &def = FormDefinition();
         TMainForm &form = fixture_->Form();
-        QCOMPARE(form.objectName(), Q(def.Name));
+        QCOMPARE(form.objectName(), FromFieldText(def.Name));
         QCOMPARE(form.objectName(), QStringLiteral("frmMain"));
         QVERIFY(form.isWindow());
         QVERIFY(qobject_cast<QDialog *>(&form) == nullptr);

@@ -1,6 +1,7 @@
 // Focus, selection, navigation, Enter, Space and clicks, the HEX switch and Esc, with real key
 // and mouse events on the shown window.
 
+#include "fieldtext.h"
 #include "fixture.h"
 #include "keydown_rows.h"
 #include "virtualkeys.h"
@@ -36,7 +37,7 @@ QStringList TabOrder()
               [](const auto *a, const auto *b) { return a->TabOrder < b->TabOrder; });
     QStringList names;
     for (const TControlDef *c : controls)
-        names << QString::fromUtf8(c->Name.data(), static_cast<qsizetype>(c->Name.size()));
+        names << FromFieldText(c->Name);
     return names;
 }
 

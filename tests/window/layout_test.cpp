@@ -3,6 +3,7 @@
 // them when the application starts. Every caption and the widest texts each field takes must
 // show whole, no two controls may overlap, and the window must lie on the screen.
 
+#include "fieldtext.h"
 #include "fixture.h"
 #include "formlayout.h"
 
@@ -22,11 +23,6 @@ using namespace tuvo::test;
 Q_DECLARE_METATYPE(const tuvo::TControlDef *)
 
 namespace {
-
-QString Q(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QString Describe(const QRect &r)
 {
@@ -129,8 +125,8 @@ private slots:
               fixture_->Form().width(), fixture_->Form().height());
         QStringList bounds;
         for (const TControlDef &c : FormDefinition().Controls) {
-            if (const auto *w = fixture_->Form().findChild<QWidget *>(Q(c.Name)))
-                bounds << Q(c.Name) + Describe(w->geometry());
+            if (const auto *w = fixture_->Form().findChild<QWidget *>(FromFieldText(c.Name)))
+                bounds << FromFieldText(c.Name) + Describe(w->geometry());
         }
         qInfo("%s", qPrintable(bounds.join(QLatin1Char(' '))));
     }
@@ -176,7 +172,7 @@ private slots:
         if (box.isChecked() != hex)
             QTest::mouseClick(&box, Qt::LeftButton);
         QCOMPARE(box.isChecked(), hex);
-        auto *widget = fixture_->Form().findChild<QWidget *>(Q(control->Name));
+        auto *widget = fixture_->Form().findChild<QWidget *>(FromFieldText(control->Name));
         QVERIFY(widget != nullptr);
         for (const QString &text : ShownTexts(*control, widget->font(), hex)) {
             const QString clipped = Clipping(*widget, text);
@@ -192,13 +188,13 @@ private slots:
         const int ppi = qRound(fixture_->Form().screen()->logicalDotsPerInchY());
         const TFormScale scale = ScaleFor(form, ppi);
         for (const TControlDef &c : form.Controls) {
-            auto *widget = fixture_->Form().findChild<QWidget *>(Q(c.Name));
+            auto *widget = fixture_->Form().findChild<QWidget *>(FromFieldText(c.Name));
             if (widget == nullptr || c.AutoSize)
                 continue;
             const QSize stored(scale.Apply(c.Width), scale.Apply(c.Height));
             const QSize size = widget->size();
             QVERIFY2(size.width() >= stored.width() && size.height() >= stored.height(),
-                     qPrintable(Q(c.Name)));
+                     qPrintable(FromFieldText(c.Name)));
             for (const QSize smaller : {size - QSize(1, 0), size - QSize(0, 1)}) {
                 if (smaller.width() < stored.width() || smaller.height() < stored.height())
                     continue;
@@ -211,7 +207,7 @@ private slots:
                 widget->resize(size);
                 QVERIFY2(clips,
                          qPrintable(QStringLiteral("%1 is larger than its text needs: %2x%3")
-                                        .arg(Q(c.Name))
+                                        .arg(FromFieldText(c.Name))
                                         .arg(size.width())
                                         .arg(size.height())));
             }
