@@ -15,6 +15,8 @@ using namespace tuvo::test;
 namespace {
 
 enum class TRoute { CtrlV, ShiftInsert, ContextMenu, MiddleClick, Drop, InputMethod };
+constexpr TRoute kRoutes[] = {TRoute::CtrlV,       TRoute::ShiftInsert, TRoute::ContextMenu,
+                              TRoute::MiddleClick, TRoute::Drop,        TRoute::InputMethod};
 
 const char *RouteName(TRoute route)
 {
@@ -165,8 +167,7 @@ private slots:
         QTest::addColumn<QString>("expected");
 
         // Cursor at the end in every case, so that a drop at the end of the text is the same.
-        for (const TRoute route : {TRoute::CtrlV, TRoute::ShiftInsert, TRoute::ContextMenu,
-                                   TRoute::MiddleClick, TRoute::Drop, TRoute::InputMethod}) {
+        for (const TRoute route : kRoutes) {
             const char *name = RouteName(route);
             QTest::addRow("%s: takes what fits", name) << route << "edtA1" << false << ""
                                                        << "12345"
@@ -204,13 +205,8 @@ private slots:
         if (hex)
             QTest::mouseClick(&fixture_->Hex(), Qt::LeftButton);
         TQtEdit &target = Focus(edit, initial, -1, 0);
-        if (route == TRoute::MiddleClick) {
-            if (!QGuiApplication::clipboard()->supportsSelection())
-                QSKIP("this platform has no selection clipboard");
-            QGuiApplication::clipboard()->setText(clipboard, QClipboard::Selection);
-        } else {
-            QGuiApplication::clipboard()->setText(clipboard);
-        }
+        if (!Offer(route, clipboard))
+            QSKIP("this platform has no selection clipboard");
         Paste(route, target);
         QCOMPARE(target.text(), expected);
         QCOMPARE(QApplication::activePopupWidget(), nullptr);
@@ -237,8 +233,7 @@ private slots:
         const TField hex[] = {{"edtA1", "1", "98"}, {"edtA2", "1", "98"}, {"edtTUVO", "1", "9876"}};
         const std::pair<const char *, const char *> breaks[]
             = {{"LF", "\n"}, {"CR", "\r"}, {"CRLF", "\r\n"}};
-        for (const TRoute route : {TRoute::CtrlV, TRoute::ShiftInsert, TRoute::ContextMenu,
-                                   TRoute::MiddleClick, TRoute::Drop, TRoute::InputMethod}) {
+        for (const TRoute route : kRoutes) {
             for (const bool isHex : {false, true}) {
                 for (const TField &field : isHex ? hex : decimal) {
                     for (const auto &[breakName, lineBreak] : breaks) {
@@ -276,13 +271,8 @@ private slots:
         if (hex)
             QTest::mouseClick(&fixture_->Hex(), Qt::LeftButton);
         TQtEdit &target = Focus(edit, "", -1, 0);
-        if (route == TRoute::MiddleClick) {
-            if (!QGuiApplication::clipboard()->supportsSelection())
-                QSKIP("this platform has no selection clipboard");
-            QGuiApplication::clipboard()->setText(clipboard, QClipboard::Selection);
-        } else {
-            QGuiApplication::clipboard()->setText(clipboard);
-        }
+        if (!Offer(route, clipboard))
+            QSKIP("this platform has no selection clipboard");
         Paste(route, target);
         QCOMPARE(target.text(), expected);
         QCOMPARE(target.cursorPosition(), expected.size());
@@ -427,6 +417,20 @@ private: // NOLINT(readability-redundant-access-specifiers)
         QVERIFY(chosen->isEnabled());
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
         QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    }
+
+    // Puts `text` where `route` pastes from: the selection clipboard for a middle click. False
+    // where the platform has no selection clipboard.
+    static bool Offer(TRoute route, const QString &text)
+    {
+        if (route != TRoute::MiddleClick) {
+            QGuiApplication::clipboard()->setText(text);
+            return true;
+        }
+        if (!QGuiApplication::clipboard()->supportsSelection())
+            return false;
+        QGuiApplication::clipboard()->setText(text, QClipboard::Selection);
+        return true;
     }
 
     static void Paste(TRoute route, TQtEdit &target)
