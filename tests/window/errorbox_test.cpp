@@ -375,17 +375,16 @@ private: // NOLINT(readability-redundant-access-specifiers)
         seen.modality = box.windowModality();
         seen.isActiveModal = QApplication::activeModalWidget() == &box;
         seen.boxEnabled = box.isEnabled() && box.focusWidget() == box.button(QMessageBox::Ok);
-        TMainForm &owner = fixture_->Form();
-        if (owner.isEnabled())
-            seen.enabledWhileOpen << owner.objectName();
-        const QList<QWidget *> controls = owner.findChildren<QWidget *>();
+        TMainForm &form = fixture_->Form();
+        if (form.isEnabled())
+            seen.enabledWhileOpen << form.objectName();
+        const QList<QWidget *> controls = form.findChildren<QWidget *>();
         for (const QWidget *control : controls) {
-            if (control->window() == &owner && control->isEnabled())
+            if (control->window() == &form && control->isEnabled())
                 seen.enabledWhileOpen << control->objectName();
         }
 
         // Input to the main window goes through the window system, which a modal box blocks.
-        TMainForm &form = fixture_->Form();
         QWindow *window = form.windowHandle();
         seen.mainWindowBlocked = window != nullptr && QGuiApplication::modalWindow() != nullptr
             && QGuiApplication::modalWindow() != window;

@@ -13,9 +13,18 @@ void UseHeadlessDisplay()
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
+namespace {
+
+bool OnWayland()
+{
+    return QGuiApplication::platformName() == QLatin1StringView("wayland");
+}
+
+} // namespace
+
 bool WaitUntilActive(QWidget &window)
 {
-    if (QGuiApplication::platformName() != QLatin1StringView("wayland"))
+    if (!OnWayland())
         return QTest::qWaitForWindowActive(&window);
     if (!QTest::qWaitForWindowExposed(&window))
         return false;
@@ -27,7 +36,7 @@ bool WaitUntilActive(QWidget &window)
 bool HasClipboard()
 {
     // Setting a clipboard there to find out would leak: Qt 6.4 drops what it is given.
-    if (QGuiApplication::platformName() != QLatin1StringView("wayland"))
+    if (!OnWayland())
         return true;
     // Qt's own stand-in devices belong to a seat without a name.
     const QStringList seats = QInputDevice::seatNames();
@@ -37,7 +46,7 @@ bool HasClipboard()
 
 bool PlacesWindows()
 {
-    return QGuiApplication::platformName() != QLatin1StringView("wayland");
+    return !OnWayland();
 }
 
 TFormFixture::TFormFixture()
