@@ -2,10 +2,12 @@
 
 #include "untMain.h"
 
+#include "table_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
-#include <string>
+#include <string_view>
 #include <vector>
 
 namespace tuvo {
@@ -127,7 +129,7 @@ TEST(FitLayout, OverlappingStoredNeighboursAreSetApart)
 
 struct InsideRow
 {
-    const char *name;
+    std::string_view name;
     TBounds frame;
     TBounds placed;
 };
@@ -157,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                     InsideRow {"TallerThanTheAreaKeepsItsCaptionIn",
                                {390, 215, 434, 800},
                                {390, 30, 434, 800}}),
-    [](const testing::TestParamInfo<InsideRow> &info) { return std::string(info.param.name); });
+    RowName<InsideRow>);
 
 // The stored form at its stored sizes: the two buttons overlap by a pixel there, and the lower
 // one's row (A2, its label, the button) moves down by that pixel; nothing else moves.
