@@ -98,10 +98,9 @@ TWinForm::TWinForm(const TFormDef &form, HWND owner, HICON bigIcon, HICON smallI
                     place.X, place.Y, 0, 0, owner, nullptr, instance, this);
     if (hwnd_ == nullptr)
         throw std::runtime_error("cannot create the form's window");
-    dpi_ = WindowDpi(hwnd_);
-    scale_ = ScaleFor(form_, dpi_);
-    font_ = CreateFormFont(form_.Font, scale_.FontHeight);
-    const SIZE frame = FrameSize(scale_, dpi_);
+    const int dpi = WindowDpi(hwnd_);
+    Rescale(dpi); // no controls yet: the font and the scale
+    const SIZE frame = FrameSize(scale_, dpi);
     SetWindowPos(hwnd_, nullptr, 0, 0, frame.cx, frame.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     // Besides the class's: the window's own icons are what the taskbar and Alt+Tab ask for.
@@ -145,8 +144,7 @@ RECT TWinForm::BoundsOf(const TControlDef &def) const
 void TWinForm::Rescale(int dpi)
 {
     HFONT old = font_;
-    dpi_ = dpi;
-    scale_ = ScaleFor(form_, dpi_);
+    scale_ = ScaleFor(form_, dpi);
     font_ = CreateFormFont(form_.Font, scale_.FontHeight);
     for (const auto &control : controls_) {
         if (!control)
@@ -157,7 +155,8 @@ void TWinForm::Rescale(int dpi)
                      SWP_NOZORDER | SWP_NOACTIVATE);
         SendMessageA(control->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
     }
-    DeleteObject(old);
+    if (old != nullptr)
+        DeleteObject(old);
 }
 
 TWinForm::~TWinForm()

@@ -49,7 +49,7 @@ private:
     SIZE FrameSize(const TScale &scale, int dpi) const;
     // A control's place in the client area at the current scale.
     RECT BoundsOf(const TControlDef &def) const;
-    // Font and layout rebuilt by the scaling rule at another DPI.
+    // The font, the scale and the controls' places by the scaling rule at that DPI.
     void Rescale(int dpi);
     void CreateControls();
     void Run(const std::function<void()> &handler);
@@ -58,7 +58,6 @@ private:
 
     const TFormDef &form_;
     TCallbacks callbacks_;
-    int dpi_ = kDesignPixelsPerInch;
     TScale scale_;
     HFONT font_ = nullptr;
     HWND hwnd_ = nullptr;
