@@ -36,6 +36,20 @@ LRESULT CALLBACK ArrowKeysProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
+// The modifier keys held with a key-down message.
+TShiftState ShiftState(UINT message, LPARAM lParam)
+{
+    TShiftState shift;
+    if (GetKeyState(VK_SHIFT) < 0)
+        shift.Include(TShiftStateItem::ssShift);
+    if (GetKeyState(VK_CONTROL) < 0)
+        shift.Include(TShiftStateItem::ssCtrl);
+    // Bit 29: the context code, set while Alt is held.
+    if (GetKeyState(VK_MENU) < 0 || (message == WM_SYSKEYDOWN && (lParam & (1 << 29)) != 0))
+        shift.Include(TShiftStateItem::ssAlt);
+    return shift;
+}
+
 } // namespace
 
 TWinEdit::TWinEdit(IControlEvents &events, const TControlDef &def, HWND hwnd)
@@ -149,19 +163,6 @@ LRESULT CALLBACK TWinButton::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
         break;
     }
     return DefSubclassProc(hwnd, message, wParam, lParam);
-}
-
-TShiftState ShiftState(UINT message, LPARAM lParam)
-{
-    TShiftState shift;
-    if (GetKeyState(VK_SHIFT) < 0)
-        shift.Include(TShiftStateItem::ssShift);
-    if (GetKeyState(VK_CONTROL) < 0)
-        shift.Include(TShiftStateItem::ssCtrl);
-    // Bit 29: the context code, set while Alt is held.
-    if (GetKeyState(VK_MENU) < 0 || (message == WM_SYSKEYDOWN && (lParam & (1 << 29)) != 0))
-        shift.Include(TShiftStateItem::ssAlt);
-    return shift;
 }
 
 } // namespace tuvo::win32

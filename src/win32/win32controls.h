@@ -75,7 +75,4 @@ private:
                                  DWORD_PTR data);
 };
 
-// The modifier keys held with a key-down message.
-TShiftState ShiftState(UINT message, LPARAM lParam);
-
 } // namespace tuvo::win32
