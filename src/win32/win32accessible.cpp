@@ -191,15 +191,10 @@ std::wstring Wide(std::string_view text)
     return wide;
 }
 
-struct TDescription
-{
-    std::wstring text;
-};
-
 LRESULT CALLBACK DescribedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                DWORD_PTR data)
 {
-    auto *description = reinterpret_cast<TDescription *>(data);
+    auto *description = reinterpret_cast<std::wstring *>(data);
     switch (message) {
     case WM_GETOBJECT: {
         if (static_cast<LONG>(lParam) != OBJID_CLIENT)
@@ -208,7 +203,7 @@ LRESULT CALLBACK DescribedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
         if (FAILED(CreateStdAccessibleObject(hwnd, OBJID_CLIENT, __uuidof(IAccessible),
                                              reinterpret_cast<void **>(&standard))))
             break;
-        auto *object = new TDescribedAccessible(hwnd, standard, description->text);
+        auto *object = new TDescribedAccessible(hwnd, standard, *description);
         // LresultFromObject holds its own reference until the client takes the object.
         const LRESULT result
             = LresultFromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible *>(object));
@@ -229,7 +224,7 @@ LRESULT CALLBACK DescribedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 
 void Describe(HWND control, std::string_view description, HWND tooltip)
 {
-    auto *data = new TDescription {Wide(description)};
+    auto *data = new std::wstring(Wide(description));
     if (!SetWindowSubclass(control, DescribedProc, 0, reinterpret_cast<DWORD_PTR>(data)))
         delete data;
     if (tooltip == nullptr)
