@@ -65,34 +65,50 @@ HWND FindForm()
     return FindWindowA(className.c_str(), nullptr);
 }
 
-struct BoxSearch
+// The first visible top-level window that `matches`, or nullptr.
+template<typename Matches> HWND FindVisibleWindow(Matches matches)
 {
-    HWND owner;
-    HWND box;
-};
+    struct Search
+    {
+        Matches &matches;
+        HWND found;
+    } search {matches, nullptr};
+    EnumWindows(
+        [](HWND hwnd, LPARAM param) -> BOOL {
+            auto &search = *reinterpret_cast<Search *>(param);
+            if (!IsWindowVisible(hwnd) || !search.matches(hwnd))
+                return TRUE;
+            search.found = hwnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
 
-BOOL CALLBACK FindBox(HWND hwnd, LPARAM param)
+// Calls `ready` every 50 ms until it returns true (then true) or the seconds are up (false).
+template<typename Ready> bool Poll(double seconds, Ready ready)
 {
-    auto &search = *reinterpret_cast<BoxSearch *>(param);
-    if (ClassOf(hwnd) == "#32770" && GetWindow(hwnd, GW_OWNER) == search.owner
-        && IsWindowVisible(hwnd)) {
-        search.box = hwnd;
-        return FALSE;
+    const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(seconds * 1000);
+    while (!ready()) {
+        if (GetTickCount64() >= end)
+            return false;
+        Sleep(50);
     }
-    return TRUE;
+    return true;
 }
 
 void AddBox(State &state, HWND form)
 {
-    BoxSearch search {form, nullptr};
-    EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
-    state["box.exists"] = Flag(search.box != nullptr);
-    if (search.box == nullptr)
+    HWND box = FindVisibleWindow([form](HWND hwnd) {
+        return GetWindow(hwnd, GW_OWNER) == form && ClassOf(hwnd) == "#32770";
+    });
+    state["box.exists"] = Flag(box != nullptr);
+    if (box == nullptr)
         return;
-    state["box.caption"] = Text(search.box);
+    state["box.caption"] = Text(box);
     std::string buttons;
     bool icon = false;
-    for (HWND child = GetWindow(search.box, GW_CHILD); child != nullptr;
+    for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
          child = GetWindow(child, GW_HWNDNEXT)) {
         const std::string cls = ClassOf(child);
         const LONG_PTR style = GetWindowLongPtrA(child, GWL_STYLE);
@@ -213,21 +229,18 @@ void Print(const State &state)
 
 int Wait(const std::string &key, const std::string &value, double seconds)
 {
-    const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(seconds * 1000);
-    for (;;) {
-        const State state = Dump();
+    State state;
+    const bool reached = Poll(seconds, [&] {
+        state = Dump();
         const auto it = state.find(key);
-        if (it != state.end() && it->second == value) {
-            Print(state);
-            return 0;
-        }
-        if (GetTickCount64() >= end) {
-            Print(state);
-            std::fprintf(stderr, "probe: %s never became '%s'\n", key.c_str(), value.c_str());
-            return 1;
-        }
-        Sleep(50);
+        return it != state.end() && it->second == value;
+    });
+    Print(state);
+    if (!reached) {
+        std::fprintf(stderr, "probe: %s never became '%s'\n", key.c_str(), value.c_str());
+        return 1;
     }
+    return 0;
 }
 
 BOOL CALLBACK PrintChild(HWND hwnd, LPARAM /*param*/)
@@ -236,35 +249,18 @@ BOOL CALLBACK PrintChild(HWND hwnd, LPARAM /*param*/)
     return TRUE;
 }
 
-struct CaptionSearch
-{
-    std::string caption;
-    HWND window;
-};
-
-BOOL CALLBACK FindByCaption(HWND hwnd, LPARAM param)
-{
-    auto &search = *reinterpret_cast<CaptionSearch *>(param);
-    if (IsWindowVisible(hwnd) && Text(hwnd).starts_with(search.caption)) {
-        search.window = hwnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 int Texts(const std::string &caption, double seconds)
 {
-    const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(seconds * 1000);
-    CaptionSearch search {caption, nullptr};
-    while (EnumWindows(FindByCaption, reinterpret_cast<LPARAM>(&search)),
-           search.window == nullptr) {
-        if (GetTickCount64() >= end) {
-            std::fprintf(stderr, "probe: no window '%s'\n", caption.c_str());
-            return 1;
-        }
-        Sleep(50);
+    HWND window = nullptr;
+    const auto shown = [&] {
+        window = FindVisibleWindow([&](HWND hwnd) { return Text(hwnd).starts_with(caption); });
+        return window != nullptr;
+    };
+    if (!Poll(seconds, shown)) {
+        std::fprintf(stderr, "probe: no window '%s'\n", caption.c_str());
+        return 1;
     }
-    EnumChildWindows(search.window, PrintChild, 0);
+    EnumChildWindows(window, PrintChild, 0);
     std::fflush(stdout);
     return 0;
 }
