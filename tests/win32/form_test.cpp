@@ -461,23 +461,28 @@ const std::map<int, int> kFontHeightAt = {{96, -11}, {120, -14}, {144, -17}, {19
 class Scaling : public Form
 {
 protected:
-    // Font and layout by the rule at that DPI: nothing scaled at 96, otherwise every stored
-    // position and size by the text height over 13; labels as high as their text.
-    // The client area's size by the rule, at that DPI.
+    // The rule scales every stored position and size by this over 13: nothing at 96, otherwise
+    // by the text height at that DPI.
+    static int FactorAt(int dpi)
+    {
+        return dpi == 96 ? 13 : tuvo::test::FormTextHeight(kFontHeightAt.at(dpi));
+    }
+
     static SIZE ClientAt(int dpi)
     {
-        const int factor = dpi == 96 ? 13 : tuvo::test::FormTextHeight(kFontHeightAt.at(dpi));
+        const int factor = FactorAt(dpi);
         return {MulDiv(217, factor, 13), MulDiv(73, factor, 13)};
     }
 
-    // The window's frame follows the DPI the system gives the window, which a WM_DPICHANGED
-    // sent by a test does not change: the client area is checked at that DPI only.
+    // Font and layout by the rule at that DPI, labels as high as their text. The window's frame
+    // follows the DPI the system gives the window, which a WM_DPICHANGED sent by a test does not
+    // change: the client area is checked at that DPI only.
     void ExpectLayoutAt(int dpi, bool client = true) const
     {
         ASSERT_TRUE(kFontHeightAt.contains(dpi)) << dpi;
         const int fontHeight = kFontHeightAt.at(dpi);
         const int textHeight = tuvo::test::FormTextHeight(fontHeight);
-        const int factor = dpi == 96 ? 13 : textHeight;
+        const int factor = FactorAt(dpi);
         const auto scaled = [factor](int value) { return MulDiv(value, factor, 13); };
 
         RECT area {};
