@@ -1,8 +1,10 @@
 # Sourced by the Windows stages and tests: a Wine prefix of this run's own, ready to run programs
-# under CTest. Sets WINEPREFIX; the caller runs tuvo_wine_cleanup on exit, which removes it.
+# under CTest. Sets WINEPREFIX; the caller runs tuvo_wine_cleanup on exit, which ends and removes
+# that prefix only: a test making its own beside the one CTest's run shares leaves the shared one
+# alone, also when it fails before it made its own.
 tuvo_wine_prefix() {
-    WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/tuvo-wine.XXXXXX")
-    export WINEPREFIX
+    tuvo_wine_own=$(mktemp -d "${TMPDIR:-/tmp}/tuvo-wine.XXXXXX")
+    export WINEPREFIX=$tuvo_wine_own
     export WINEDEBUG=-all
     # No Mono or Gecko installer prompts: nothing here uses .NET or HTML.
     export WINEDLLOVERRIDES="mscoree,mshtml="
@@ -15,10 +17,10 @@ tuvo_wine_prefix() {
 
 tuvo_wine_cleanup() {
     local rc=$?
-    if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then
-        wineserver -k 2>/dev/null || true
-        wineserver -w 2>/dev/null || true
-        rm -rf "$WINEPREFIX"
+    if [ -n "${tuvo_wine_own:-}" ] && [ -d "$tuvo_wine_own" ]; then
+        WINEPREFIX=$tuvo_wine_own wineserver -k 2>/dev/null || true
+        WINEPREFIX=$tuvo_wine_own wineserver -w 2>/dev/null || true
+        rm -rf "$tuvo_wine_own"
     fi
     return $rc
 }

@@ -18,8 +18,6 @@ source "$(dirname "$0")/../../scripts/xsession.sh"
 # shellcheck source=scripts/windows/wine-prefix.sh
 source "$(dirname "$0")/../../scripts/windows/wine-prefix.sh"
 work=$xs_tmp
-# A prefix of this test's own, made below; the one CTest runs in is not ours to clean up.
-unset WINEPREFIX
 app_pid=
 failures=0
 

@@ -19,7 +19,6 @@ source "$(dirname "$0")/../../scripts/xsession.sh"
 # shellcheck source=scripts/windows/wine-prefix.sh
 source "$(dirname "$0")/../../scripts/windows/wine-prefix.sh"
 work=$xs_tmp
-unset WINEPREFIX
 setup_pid=
 failures=0
 

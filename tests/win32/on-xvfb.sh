@@ -15,7 +15,6 @@ xs_before_cleanup() {
     tuvo_wine_cleanup
 }
 xs_start_x
-unset WINEPREFIX
 tuvo_wine_prefix
 if [ -z "${TUVO_WINE_LOGPIXELS:-}" ]; then
     wine "$@" </dev/null
