@@ -34,17 +34,15 @@ QString Describe(const QRect &r)
 QStringList ShownTexts(const TControlDef &control, const QFont &font, bool hex)
 {
     QStringList texts = LongestTexts(control, font);
-    if (control.Class == TControlClass::TEdit) {
-        // Every digit, not only the one the window measured as the widest.
-        const int limit = control.MaxLength;
-        for (const QChar digit : QStringLiteral("0123456789ABCDEF")) {
-            if (digit.isDigit())
-                texts << QString(limit, digit);
-            texts << QStringLiteral("$") + QString(limit - 1, digit);
-        }
-    }
     if (control.Class != TControlClass::TEdit)
         return texts;
+    // Every digit, not only the one the window measured as the widest.
+    const int limit = control.MaxLength;
+    for (const QChar digit : QStringLiteral("0123456789ABCDEF")) {
+        if (digit.isDigit())
+            texts << QString(limit, digit);
+        texts << QStringLiteral("$") + QString(limit - 1, digit);
+    }
     if (control.Name == "edtTUVO")
         texts << QStringLiteral("8888");
     else if (hex)
