@@ -66,15 +66,12 @@ std::vector<QString> TabOrderNames()
 
 } // namespace
 
-class TestDefinition : public QObject
+class TestDefinition : public TFormTest
 {
     Q_OBJECT
 
     // "slots" means nothing to the compiler; the private section below is for moc's sake.
 private slots:
-    void init() { fixture_ = std::make_unique<TFormFixture>(); }
-    void cleanup() { fixture_.reset(); }
-
     void control_data()
     {
         QTest::addColumn<const TControlDef *>("control");
@@ -324,9 +321,6 @@ private slots:
             QVERIFY2(bytes(shown) == bytes(drawn), qPrintable(QString::number(size)));
         }
     }
-
-private: // NOLINT(readability-redundant-access-specifiers)
-    std::unique_ptr<TFormFixture> fixture_;
 };
 
 TUVO_WINDOW_TEST_MAIN(TestDefinition)

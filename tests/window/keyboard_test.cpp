@@ -99,15 +99,12 @@ protected:
 
 } // namespace
 
-class TestKeyboard : public QObject
+class TestKeyboard : public TFormTest
 {
     Q_OBJECT
 
     // "slots" means nothing to the compiler; the private section below is for moc's sake.
 private slots:
-    void init() { fixture_ = std::make_unique<TFormFixture>(); }
-    void cleanup() { fixture_.reset(); }
-
     void startsInA1WithItsTextSelected()
     {
         QCOMPARE(FocusName(), QStringLiteral("edtA1"));
@@ -539,9 +536,6 @@ private slots:
         Press(Qt::Key_F4, Qt::AltModifier);
         QVERIFY(!fixture_->Form().isVisible());
     }
-
-private: // NOLINT(readability-redundant-access-specifiers)
-    std::unique_ptr<TFormFixture> fixture_;
 };
 
 TUVO_WINDOW_TEST_MAIN(TestKeyboard)
