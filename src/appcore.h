@@ -43,28 +43,20 @@ namespace tuvo {
 
 namespace detail {
 
-// Marks the one running handler for as long as it lives; `Entered()` is false for a second one.
+// Marks a handler as running for as long as it lives; made only when none is.
 class THandlerScope
 {
 public:
-    THandlerScope() noexcept
-        : entered_(!running_)
-    {
-        running_ = true;
-    }
+    static bool Running() noexcept { return running_; }
+
+    THandlerScope() noexcept { running_ = true; }
     THandlerScope(const THandlerScope &) = delete;
     THandlerScope &operator=(const THandlerScope &) = delete;
-    ~THandlerScope()
-    {
-        if (entered_)
-            running_ = false;
-    }
-    bool Entered() const noexcept { return entered_; }
+    ~THandlerScope() { running_ = false; }
 
 private:
     // Everything runs on the one thread of the message loop.
     inline static bool running_ = false;
-    bool entered_;
 };
 
 } // namespace detail
@@ -72,9 +64,9 @@ private:
 template<typename Handler, typename Report>
 void CallHandler(Handler &&handler, Report &&report) noexcept
 {
-    const detail::THandlerScope scope;
-    if (!scope.Entered())
+    if (detail::THandlerScope::Running())
         return;
+    const detail::THandlerScope scope;
     std::string message;
     try {
         handler();
