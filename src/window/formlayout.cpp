@@ -148,7 +148,7 @@ private:
 
 int TFormScale::Apply(int value) const
 {
-    return Scaled ? ScaledToTextHeight(value, TextHeight) : value;
+    return ScaledToTextHeight(value, TextHeight);
 }
 
 QScreen *FormScreen(const TFormDef &form)
@@ -161,11 +161,10 @@ QScreen *FormScreen(const TFormDef &form)
 
 TFormScale ScaleFor(const TFormDef &form, int pixelsPerInch)
 {
-    TFormScale scale;
-    scale.Scaled = pixelsPerInch > 0 && pixelsPerInch != form.PixelsPerInch;
-    scale.PixelsPerInch = scale.Scaled ? pixelsPerInch : form.PixelsPerInch;
-    scale.Font = FormFont(form.Font, scale.PixelsPerInch);
-    scale.TextHeight = scale.Scaled ? QFontMetrics(scale.Font).height() : form.TextHeight;
+    if (pixelsPerInch <= 0 || pixelsPerInch == form.PixelsPerInch)
+        return {FormFont(form.Font, form.PixelsPerInch), form.TextHeight};
+    TFormScale scale {FormFont(form.Font, pixelsPerInch)};
+    scale.TextHeight = QFontMetrics(scale.Font).height();
     return scale;
 }
 

@@ -22,10 +22,9 @@ namespace tuvo {
 
 struct TFormScale
 {
-    int PixelsPerInch = kDesignPixelsPerInch;
     QFont Font;
+    // The definition's own where nothing is scaled, and Apply then changes nothing.
     int TextHeight = kDesignTextHeight;
-    bool Scaled = false;
 
     int Apply(int value) const;
 };
