@@ -38,13 +38,10 @@ public:
             return;
         qInstallMessageHandler(previous_);
         active_ = nullptr;
+        // Qt hands back its default handler where none was installed, never nullptr.
         for (const THeld &held : held_) {
             const QMessageLogContext context(held.file, held.line, held.function, held.category);
-            if (previous_ != nullptr) {
-                previous_(held.type, context, held.text);
-            } else {
-                qt_message_output(held.type, context, held.text);
-            }
+            previous_(held.type, context, held.text);
         }
         held_.clear();
     }
