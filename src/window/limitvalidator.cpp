@@ -78,20 +78,18 @@ QValidator::State TLimitValidator::validate(QString &input, int &pos) const
         ++head;
 
     QStringView inserted = after.sliced(head, after.size() - head - tail);
+    if (inserted.isEmpty())
+        return Acceptable; // only a deletion: a field over its limit may shrink
     // As in a native single-line field, what is inserted ends at its first line break (CR, LF
     // or CRLF): "601\n" copied from a terminal is "601".
-    const qsizetype lineBreak = FirstLineBreak(inserted);
-    const bool cut = lineBreak < inserted.size();
-    inserted = inserted.left(lineBreak);
-    if (inserted.isEmpty() && !cut)
-        return Acceptable; // only a deletion: a field over its limit may shrink
+    inserted = inserted.left(FirstLineBreak(inserted));
 
     const qsizetype kept = Characters(after.left(head)) + Characters(after.right(tail));
     const qsizetype room = limit_ <= 0 ? inserted.size() : limit_ - kept;
     if (room <= 0 && !inserted.isEmpty())
         return Invalid; // QLineEdit reverts to the text and selection before the edit
 
-    const qsizetype take = UnitsOf(inserted, std::max<qsizetype>(room, 0));
+    const qsizetype take = UnitsOf(inserted, room);
     QString result;
     result.reserve(head + take + tail);
     result.append(after.left(head)).append(inserted.left(take)).append(after.right(tail));
