@@ -77,7 +77,7 @@ public:
         if (const auto *edit = qobject_cast<const QLineEdit *>(focus_.data())) {
             cursor_ = edit->cursorPosition();
             start_ = edit->selectionStart();
-            length_ = static_cast<int>(edit->selectedText().size());
+            length_ = edit->selectionLength();
         }
     }
 
