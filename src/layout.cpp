@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <map>
+#include <optional>
 
 namespace tuvo {
 
@@ -99,6 +100,24 @@ bool Intersect(const TBounds &a, const TBounds &b)
         && SpansOverlap(a, b, TAxis::Horizontal) && SpansOverlap(a, b, TAxis::Vertical);
 }
 
+// The push for the first two placed controls that overlap, along the axis where the second
+// began after the first; none where no such pair is left.
+std::optional<TPush> PushApart(std::span<const TBounds> stored, std::span<const TBounds> placed,
+                               int minGap)
+{
+    for (std::size_t a = 0; a < stored.size(); ++a) {
+        for (std::size_t b = 0; b < stored.size(); ++b) {
+            if (a == b || !Intersect(placed[a], placed[b]))
+                continue;
+            for (const TAxis axis : {TAxis::Horizontal, TAxis::Vertical}) {
+                if (Begin(stored[b], axis) > Begin(stored[a], axis))
+                    return PushOf(stored, a, b, axis, minGap);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 // The client's edge is one more neighbour: its margin closes down to minGap before it moves.
 int ClientExtent(std::span<const TBounds> stored, std::span<const TBounds> placed, int client,
                  TAxis axis, int minGap)
@@ -147,26 +166,14 @@ TLayout FitLayout(std::span<const TBounds> stored, std::span<const TSize> sizes,
     }
 
     // Growth can also bring together two controls that stood diagonally apart: each such pair
-    // gets a push of its own, along the axis where one began after the other, until none
-    // overlaps. Each round adds a push, and there are only so many pairs.
+    // gets a push of its own until none overlaps. Each round adds a push, and there are only so
+    // many pairs.
     std::vector<TBounds> placed = Place(stored, sizes, pushes);
     for (std::size_t round = 0; round < count * count; ++round) {
-        bool added = false;
-        for (std::size_t a = 0; a < count && !added; ++a) {
-            for (std::size_t b = 0; b < count && !added; ++b) {
-                if (a == b || !Intersect(placed[a], placed[b]))
-                    continue;
-                for (const TAxis axis : {TAxis::Horizontal, TAxis::Vertical}) {
-                    if (Begin(stored[b], axis) > Begin(stored[a], axis)) {
-                        pushes.push_back(PushOf(stored, a, b, axis, minGap));
-                        added = true;
-                        break;
-                    }
-                }
-            }
-        }
-        if (!added)
+        const std::optional<TPush> apart = PushApart(stored, placed, minGap);
+        if (!apart)
             break;
+        pushes.push_back(*apart);
         placed = Place(stored, sizes, pushes);
     }
 
