@@ -144,19 +144,20 @@ private:
     }
 };
 
-} // namespace
-
-int TFormScale::Apply(int value) const
-{
-    return ScaledToTextHeight(value, TextHeight);
-}
-
+// The screen holding the stored position, or the primary screen.
 QScreen *FormScreen(const TFormDef &form)
 {
     const TPoint place = MainFormPosition(form);
     if (QScreen *screen = QGuiApplication::screenAt(QPoint(place.X, place.Y)))
         return screen;
     return QGuiApplication::primaryScreen();
+}
+
+} // namespace
+
+int TFormScale::Apply(int value) const
+{
+    return ScaledToTextHeight(value, TextHeight);
 }
 
 TFormScale ScaleFor(const TFormDef &form, int pixelsPerInch)

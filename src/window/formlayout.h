@@ -8,7 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-class QScreen;
 class QWidget;
 
 // The stored layout on the screen the form opens on. Where Qt scales (a scale factor, Xft.dpi)
@@ -28,9 +27,6 @@ struct TFormScale
 
     int Apply(int value) const;
 };
-
-// The screen holding the stored position, or the primary screen.
-QScreen *FormScreen(const TFormDef &form);
 
 TFormScale ScaleFor(const TFormDef &form, int pixelsPerInch);
 

@@ -46,7 +46,7 @@ private:
 // The face and size the definition asks for, or the system's sans-serif at the same pixel
 // height where that face is not installed; the height scaled from the definition's 96 pixels
 // per inch to pixelsPerInch.
-QFont FormFont(const TFontDef &font, int pixelsPerInch = kDesignPixelsPerInch);
+QFont FormFont(const TFontDef &font, int pixelsPerInch);
 
 // The sizes the window itself carries.
 inline constexpr std::array<int, 4> kWindowIconSizes = {16, 24, 32, 48};
