@@ -1,37 +1,6 @@
 #include "appcore.h"
 
-#include "untMain.h"
-
-#include <algorithm>
-#include <cstdint>
-#include <limits>
-
 namespace tuvo {
-
-namespace {
-
-// value * numerator / denominator rounded to nearest, halves away from zero, in 64 bits so that
-// the product cannot overflow; a result beyond int is held at its end. denominator > 0.
-int MulDiv(int value, int numerator, int denominator)
-{
-    const std::int64_t product = std::int64_t {value} * numerator;
-    const std::int64_t half = denominator / 2;
-    const std::int64_t quotient = (product >= 0 ? product + half : product - half) / denominator;
-    return static_cast<int>(std::clamp<std::int64_t>(quotient, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
-}
-
-} // namespace
-
-int ScaledFontHeight(int height, int pixelsPerInch)
-{
-    return MulDiv(height, pixelsPerInch, kDesignPixelsPerInch);
-}
-
-int ScaledToTextHeight(int value, int textHeight)
-{
-    return MulDiv(value, textHeight, kDesignTextHeight);
-}
 
 std::string ApplicationTitle(std::string_view executablePath)
 {

@@ -16,13 +16,6 @@ std::string ApplicationTitle(std::string_view executablePath);
 // "." (46) or below.
 std::string ErrorBoxText(std::string_view message);
 
-// The scaling rule for a screen other than the definition's 96 pixels per inch. Both round as
-// the Windows MulDiv does: to the nearest integer, halves away from zero.
-// The form's font height (negative: character height in pixels) on a screen of pixelsPerInch.
-int ScaledFontHeight(int height, int pixelsPerInch);
-// A stored position or size, drawn where the text was 13 pixels high, where it is textHeight.
-int ScaledToTextHeight(int value, int textHeight);
-
 // Runs one of the form's handlers for the window layer. An exception leaving it must not unwind
 // into the window system's own frames: it ends here, and `report` receives its message.
 //

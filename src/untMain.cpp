@@ -136,8 +136,8 @@ constexpr TFormDef kForm = {
              .Charset = kDefaultCharset,
              .Color = TColor::clWindowText},
     .Position = TPosition::poMainFormCenter,
-    .PixelsPerInch = kDesignPixelsPerInch,
-    .TextHeight = kDesignTextHeight,
+    .PixelsPerInch = 96,
+    .TextHeight = 13,
     .Controls = kControls,
 };
 

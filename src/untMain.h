@@ -111,11 +111,6 @@ enum class TControlClass { TLabel, TEdit, TButton, TCheckBox, TXPManifest };
 // System colours stay symbolic so that each window system maps them to its own theme.
 enum class TColor { clBtnFace, clWindowText, clGray };
 
-// The screen the definition was drawn on, and the height of its font's characters there: the
-// scaling rule measures every other screen against these two.
-inline constexpr int kDesignPixelsPerInch = 96;
-inline constexpr int kDesignTextHeight = 13;
-
 enum class TBorderStyle { bsSingle };
 
 // Whether the frame lets the user resize the window: bsSingle has a caption and no sizing border.
@@ -185,8 +180,10 @@ struct TFormDef
     TColor Color = TColor::clBtnFace;
     TFontDef Font {};
     TPosition Position = TPosition::poMainFormCenter;
-    int PixelsPerInch = kDesignPixelsPerInch;
-    int TextHeight = kDesignTextHeight;
+    // The screen the definition was drawn on, and the height of its font's characters there:
+    // the scaling rule measures every other screen against these two.
+    int PixelsPerInch = 0;
+    int TextHeight = 0;
     std::span<const TControlDef> Controls {};
 };
 

@@ -123,7 +123,7 @@ DWORD TWinForm::Style() const
     return style;
 }
 
-SIZE TWinForm::FrameSize(const TScale &scale, int dpi) const
+SIZE TWinForm::FrameSize(const TFormScale &scale, int dpi) const
 {
     RECT frame = {0, 0, scale(form_.ClientWidth), scale(form_.ClientHeight)};
     AdjustFrameForDpi(frame, Style(), kExStyle, dpi);
@@ -144,7 +144,7 @@ RECT TWinForm::BoundsOf(const TControlDef &def) const
 void TWinForm::Rescale(int dpi)
 {
     HFONT old = font_;
-    scale_ = ScaleFor(form_, dpi);
+    scale_ = FormScaleAt(form_, dpi);
     font_ = CreateFormFont(form_.Font, scale_.FontHeight);
     for (const auto &control : controls_) {
         if (!control)
@@ -332,7 +332,7 @@ bool TWinForm::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &resul
         // Sent to a per-monitor (v2) aware window before a move to a monitor of another DPI: the
         // size by the scaling rule, which the rectangle of WM_DPICHANGED then has.
         const int dpi = static_cast<int>(wParam);
-        *reinterpret_cast<SIZE *>(lParam) = FrameSize(ScaleFor(form_, dpi), dpi);
+        *reinterpret_cast<SIZE *>(lParam) = FrameSize(FormScaleAt(form_, dpi), dpi);
         result = TRUE;
         return true;
     }

@@ -46,7 +46,7 @@ private:
     bool Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result);
     DWORD Style() const;
     // The outer frame around the scaled client area, at that DPI.
-    SIZE FrameSize(const TScale &scale, int dpi) const;
+    SIZE FrameSize(const TFormScale &scale, int dpi) const;
     // A control's place in the client area at the current scale.
     RECT BoundsOf(const TControlDef &def) const;
     // The font, the scale and the controls' places by the scaling rule at that DPI.
@@ -58,7 +58,7 @@ private:
 
     const TFormDef &form_;
     TCallbacks callbacks_;
-    TScale scale_;
+    TFormScale scale_;
     HFONT font_ = nullptr;
     HWND hwnd_ = nullptr;
     bool shown_ = false;

@@ -1,25 +1,17 @@
 #include "win32metrics.h"
 
-#include "appcore.h"
-
 #include <string>
 
 namespace tuvo::win32 {
 
-int TScale::operator()(int pixels) const
+TFormScale FormScaleAt(const TFormDef &form, int pixelsPerInch)
 {
-    return ScaledToTextHeight(pixels, TextHeight);
-}
-
-TScale ScaleFor(const TFormDef &form, int pixelsPerInch)
-{
-    if (pixelsPerInch == form.PixelsPerInch || pixelsPerInch <= 0)
-        return {.FontHeight = form.Font.Height, .TextHeight = form.TextHeight};
-    const int height = ScaledFontHeight(form.Font.Height, pixelsPerInch);
-    HFONT font = CreateFormFont(form.Font, height);
-    const int textHeight = TextExtent(font, "0").cy;
-    DeleteObject(font);
-    return {.FontHeight = height, .TextHeight = textHeight};
+    return ScaleFor(form, pixelsPerInch, [&form](int height) {
+        HFONT font = CreateFormFont(form.Font, height);
+        const int textHeight = TextExtent(font, "0").cy;
+        DeleteObject(font);
+        return textHeight;
+    });
 }
 
 HFONT CreateFormFont(const TFontDef &font, int height)

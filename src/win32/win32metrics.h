@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scaling.h"
 #include "untMain.h"
 
 #include <windows.h>
@@ -8,19 +9,8 @@
 
 namespace tuvo::win32 {
 
-// The definition's pixels on a screen of some pixels per inch: none scaled at the definition's
-// own; otherwise the font height follows the pixels per inch and every position and size
-// follows the new text height over the definition's.
-struct TScale
-{
-    int FontHeight = 0;
-    int TextHeight = kDesignTextHeight;
-
-    int operator()(int pixels) const;
-};
-
-// Measures the definition's font at the given pixels per inch.
-TScale ScaleFor(const TFormDef &form, int pixelsPerInch);
+// The scaling rule at the given pixels per inch, with GDI measuring the definition's font.
+TFormScale FormScaleAt(const TFormDef &form, int pixelsPerInch);
 
 HFONT CreateFormFont(const TFontDef &font, int height);
 

@@ -1,10 +1,10 @@
 #include "formlayout.h"
 
-#include "appcore.h"
 #include "controls.h"
 #include "fieldtext.h"
 #include "layout.h"
 #include "mainform.h"
+#include "scaling.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -155,20 +155,6 @@ QScreen *FormScreen(const TFormDef &form)
 
 } // namespace
 
-int TFormScale::Apply(int value) const
-{
-    return ScaledToTextHeight(value, TextHeight);
-}
-
-TFormScale ScaleFor(const TFormDef &form, int pixelsPerInch)
-{
-    if (pixelsPerInch <= 0 || pixelsPerInch == form.PixelsPerInch)
-        return {FormFont(form.Font, form.PixelsPerInch), form.TextHeight};
-    TFormScale scale {FormFont(form.Font, pixelsPerInch)};
-    scale.TextHeight = QFontMetrics(scale.Font).height();
-    return scale;
-}
-
 QStringList LongestTexts(const TControlDef &control, const QFont &font)
 {
     if (control.Class != TControlClass::TEdit)
@@ -244,8 +230,10 @@ void ArrangeForm(QWidget &window, const TFormDef &form)
     QScreen *screen = FormScreen(form);
     const int pixelsPerInch
         = screen != nullptr ? qRound(screen->logicalDotsPerInchY()) : form.PixelsPerInch;
-    const TFormScale scale = ScaleFor(form, pixelsPerInch);
-    window.setFont(scale.Font);
+    const TFormScale scale = ScaleFor(form, pixelsPerInch, [&form](int height) {
+        return QFontMetrics(FormFont(form.Font, height)).height();
+    });
+    window.setFont(FormFont(form.Font, scale.FontHeight));
 
     std::vector<QWidget *> widgets;
     std::vector<TBounds> stored;
@@ -255,8 +243,8 @@ void ArrangeForm(QWidget &window, const TFormDef &form)
             = window.findChild<QWidget *>(FromFieldText(control.Name), Qt::FindDirectChildrenOnly);
         if (widget == nullptr)
             continue;
-        const TBounds bounds {scale.Apply(control.Left), scale.Apply(control.Top),
-                              scale.Apply(control.Width), scale.Apply(control.Height)};
+        const TBounds bounds {scale(control.Left), scale(control.Top), scale(control.Width),
+                              scale(control.Height)};
         // A label fits itself to its text: the substitute face is wider than the definition's,
         // and "TUVO" would clip at its stored 29 pixels.
         const QSize start
@@ -267,8 +255,8 @@ void ArrangeForm(QWidget &window, const TFormDef &form)
         sizes.push_back({fitted.width(), fitted.height()});
     }
 
-    const TLayout layout = FitLayout(stored, sizes, scale.Apply(form.ClientWidth),
-                                     scale.Apply(form.ClientHeight), scale.Apply(kMinGap));
+    const TLayout layout = FitLayout(stored, sizes, scale(form.ClientWidth),
+                                     scale(form.ClientHeight), scale(kMinGap));
     for (std::size_t i = 0; i < widgets.size(); ++i) {
         const TBounds &b = layout.Controls[i];
         widgets[i]->setGeometry(b.Left, b.Top, b.Width, b.Height);

@@ -13,22 +13,10 @@ class QWidget;
 // The stored layout on the screen the form opens on. Where Qt scales (a scale factor, Xft.dpi)
 // the form works in Qt's logical pixels at 96 per inch and nothing needs scaling here. Where the
 // screen's logical pixels per inch differ from the definition's (Qt's scaling off, a font DPI
-// of its own) the scaling rule applies: the font by pixels per inch, every position and size by
-// the new text height over 13. Either way each control then grows as far as its text needs, in
-// whatever face and hinting the desktop gives it.
+// of its own) the scaling rule of scaling.h applies, with Qt measuring the font. Either way each
+// control then grows as far as its text needs, in whatever face and hinting the desktop gives it.
 
 namespace tuvo {
-
-struct TFormScale
-{
-    QFont Font;
-    // The definition's own where nothing is scaled, and Apply then changes nothing.
-    int TextHeight = kDesignTextHeight;
-
-    int Apply(int value) const;
-};
-
-TFormScale ScaleFor(const TFormDef &form, int pixelsPerInch);
 
 // The texts a control must show whole: its caption, or for an edit the widest numbers its limit
 // lets a user type in that font.

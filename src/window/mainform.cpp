@@ -96,7 +96,7 @@ QAccessibleInterface *FormAccessible(const QString & /*className*/, QObject *obj
 
 } // namespace
 
-QFont FormFont(const TFontDef &font, int pixelsPerInch)
+QFont FormFont(const TFontDef &font, int height)
 {
     const QString wanted = FromFieldText(font.Name);
     const QString family = QFontDatabase::families(WritingSystemOf(font.Charset)).contains(wanted)
@@ -105,9 +105,8 @@ QFont FormFont(const TFontDef &font, int pixelsPerInch)
     QFont result;
     result.setFamilies({family});
     result.setStyleHint(QFont::SansSerif);
-    // A negative height is the character height in pixels, at the definition's 96 pixels per
-    // inch: Qt's logical pixels wherever Qt scales.
-    result.setPixelSize(std::max(1, std::abs(ScaledFontHeight(font.Height, pixelsPerInch))));
+    // Pixels are Qt's logical pixels wherever Qt scales.
+    result.setPixelSize(std::max(1, std::abs(height)));
     return result;
 }
 

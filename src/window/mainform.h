@@ -43,10 +43,9 @@ private:
     std::unique_ptr<TfrmMain> form_;
 };
 
-// The face and size the definition asks for, or the system's sans-serif at the same pixel
-// height where that face is not installed; the height scaled from the definition's 96 pixels
-// per inch to pixelsPerInch.
-QFont FormFont(const TFontDef &font, int pixelsPerInch);
+// The face the definition asks for, or the system's sans-serif where that face is not installed,
+// at a height of the font's (negative: character height in pixels) on the screen it is for.
+QFont FormFont(const TFontDef &font, int height);
 
 // The sizes the window itself carries.
 inline constexpr std::array<int, 4> kWindowIconSizes = {16, 24, 32, 48};

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -74,61 +73,6 @@ INSTANTIATE_TEST_SUITE_P(
                     TextRow {"BlankIs32", "a ", "a "}, TextRow {"NulIsBelow", "a\0"sv, "a\0"sv},
                     TextRow {"HighByteIsAbove", "\xC3\xA4", "\xC3\xA4."}),
     RowName<TextRow>);
-
-// The scaling rule: a form height or a stored bound, and the screen measure it is scaled to.
-struct ScaleRow
-{
-    std::string_view name;
-    int value;
-    int measure;
-    int scaled;
-};
-
-class ScaledFontHeight : public testing::TestWithParam<ScaleRow>
-{ };
-
-TEST_P(ScaledFontHeight, ScalesByPixelsPerInchOver96)
-{
-    EXPECT_EQ(tuvo::ScaledFontHeight(GetParam().value, GetParam().measure), GetParam().scaled);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Scaling, ScaledFontHeight,
-    testing::Values(ScaleRow {"At96Unchanged", -11, 96, -11},
-                    ScaleRow {"At120RoundsAwayFromZero", -11, 120, -14}, // -13.75
-                    ScaleRow {"At144HalfGoesAwayFromZero", -11, 144, -17}, // -16.5
-                    ScaleRow {"At192Doubles", -11, 192, -22},
-                    ScaleRow {"At288Triples", -11, 288, -33},
-                    ScaleRow {"At108RoundsTowardZero", -11, 108, -12}, // -12.375
-                    ScaleRow {"At72Shrinks", -11, 72, -8}, // -8.25
-                    ScaleRow {"PositiveHalfGoesUp", 11, 144, 17},
-                    ScaleRow {"SmallestHalf", -1, 48, -1}, ScaleRow {"ZeroStaysZero", 0, 192, 0},
-                    ScaleRow {"NoPixelsIsZero", -11, 0, 0},
-                    ScaleRow {"BeyondIntIsHeld", std::numeric_limits<int>::min(), 960,
-                              std::numeric_limits<int>::min()}),
-    RowName<ScaleRow>);
-
-class ScaledToTextHeight : public testing::TestWithParam<ScaleRow>
-{ };
-
-TEST_P(ScaledToTextHeight, ScalesByTextHeightOver13)
-{
-    EXPECT_EQ(tuvo::ScaledToTextHeight(GetParam().value, GetParam().measure), GetParam().scaled);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Scaling, ScaledToTextHeight,
-    testing::Values(ScaleRow {"At13Unchanged", 217, 13, 217},
-                    ScaleRow {"TextHeightItself", 13, 16, 16},
-                    ScaleRow {"WidthRoundsDown", 217, 16, 267}, // 267.08
-                    ScaleRow {"HeightRoundsUp", 73, 16, 90}, // 89.85
-                    ScaleRow {"Doubles", 21, 26, 42}, ScaleRow {"BelowHalfIsZero", 6, 1, 0}, // 0.46
-                    ScaleRow {"AboveHalfIsOne", 7, 1, 1}, // 0.54
-                    ScaleRow {"NegativeAboveHalf", -7, 1, -1},
-                    ScaleRow {"NegativeBelowHalf", -6, 1, 0}, ScaleRow {"ZeroStays", 0, 26, 0},
-                    ScaleRow {"BeyondIntIsHeld", std::numeric_limits<int>::max(), 26,
-                              std::numeric_limits<int>::max()}),
-    RowName<ScaleRow>);
 
 // CallHandler: what the window layer wraps every handler call in.
 

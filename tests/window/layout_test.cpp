@@ -7,8 +7,6 @@
 #include "fixture.h"
 #include "formlayout.h"
 
-#include "appcore.h"
-
 #include <QApplication>
 #include <QFontInfo>
 #include <QScreen>
@@ -141,12 +139,13 @@ private slots:
             QCOMPARE(fixture_->Form().devicePixelRatio(), scale.toDouble());
     }
 
-    // Where Qt does not scale, the scaling rule does: the font by pixels per inch.
+    // Where Qt does not scale, the scaling rule does: the font's 11 pixels at 96 per inch
+    // by pixels per inch.
     void fontFollowsThePixelsPerInch()
     {
         const int ppi = qRound(fixture_->Form().screen()->logicalDotsPerInchY());
         QCOMPARE(QFontInfo(fixture_->Form().font()).pixelSize(),
-                 -ScaledFontHeight(FormDefinition().Font.Height, ppi));
+                 static_cast<int>(std::lround(11.0 * ppi / 96)));
     }
 
     void textsShowWhole_data()
@@ -183,13 +182,17 @@ private slots:
     void controlsGrowOnlyAsFarAsNeeded()
     {
         const TFormDef &form = FormDefinition();
+        // Stored bounds follow the height of the window font's characters over 13.
         const int ppi = qRound(fixture_->Form().screen()->logicalDotsPerInchY());
-        const TFormScale scale = ScaleFor(form, ppi);
+        const int textHeight = ppi == 96 ? 13 : QFontMetrics(fixture_->Form().font()).height();
+        const auto scaled = [textHeight](int value) {
+            return static_cast<int>(std::lround(value * textHeight / 13.0));
+        };
         for (const TControlDef &c : form.Controls) {
             auto *widget = fixture_->Form().findChild<QWidget *>(FromFieldText(c.Name));
             if (widget == nullptr || c.AutoSize)
                 continue;
-            const QSize stored(scale.Apply(c.Width), scale.Apply(c.Height));
+            const QSize stored(scaled(c.Width), scaled(c.Height));
             const QSize size = widget->size();
             QVERIFY2(size.width() >= stored.width() && size.height() >= stored.height(),
                      qPrintable(FromFieldText(c.Name)));
