@@ -27,7 +27,7 @@ constexpr std::array<TControlDef, 11> kControls = {{
      .Height = 13,
      .Text = "A1",
      .AutoSize = true,
-     .FocusControl = "edtA1"},
+     .FocusControl = kEdtA1},
     {.Name = "Label2",
      .Class = TControlClass::TLabel,
      .Left = 8,
@@ -36,7 +36,7 @@ constexpr std::array<TControlDef, 11> kControls = {{
      .Height = 13,
      .Text = "A2",
      .AutoSize = true,
-     .FocusControl = "edtA2"},
+     .FocusControl = kEdtA2},
     {.Name = "Label3",
      .Class = TControlClass::TLabel,
      .Left = 176,
@@ -45,7 +45,7 @@ constexpr std::array<TControlDef, 11> kControls = {{
      .Height = 13,
      .Text = "TUVO",
      .AutoSize = true,
-     .FocusControl = "edtTUVO"},
+     .FocusControl = kEdtTUVO},
     {.Name = "Label4",
      .Class = TControlClass::TLabel,
      .Left = 112,
@@ -56,7 +56,7 @@ constexpr std::array<TControlDef, 11> kControls = {{
      .AutoSize = true,
      .ParentFont = false,
      .FontColor = TColor::clGray},
-    {.Name = "edtA1",
+    {.Name = kEdtA1,
      .Class = TControlClass::TEdit,
      .Left = 24,
      .Top = 16,
@@ -66,7 +66,7 @@ constexpr std::array<TControlDef, 11> kControls = {{
      .MaxLength = kByteFieldMaxLength,
      .TabOrder = 0,
      .OnKeyDown = &TfrmMain::edtA1KeyDown},
-    {.Name = "edtA2",
+    {.Name = kEdtA2,
      .Class = TControlClass::TEdit,
      .Left = 24,
      .Top = 40,
@@ -76,7 +76,7 @@ constexpr std::array<TControlDef, 11> kControls = {{
      .MaxLength = kByteFieldMaxLength,
      .TabOrder = 1,
      .OnKeyDown = &TfrmMain::edtA1KeyDown},
-    {.Name = "chkbxHex",
+    {.Name = kChkbxHex,
      .Class = TControlClass::TCheckBox,
      .Left = 56,
      .Top = 16,
@@ -106,7 +106,7 @@ constexpr std::array<TControlDef, 11> kControls = {{
      .TabOrder = 4,
      .OnClick = &TfrmMain::btnCalcBytesClick,
      .Description = "Calculates A1 and A2 from the TUVO value"},
-    {.Name = "edtTUVO",
+    {.Name = kEdtTUVO,
      .Class = TControlClass::TEdit,
      .Left = 176,
      .Top = 32,
@@ -180,11 +180,11 @@ std::vector<const TControlDef *> ControlsInTabOrder(const TFormDef &form)
     return order;
 }
 
-TfrmMain::TfrmMain(const TControls &controls)
-    : edtA1(controls.edtA1)
-    , edtA2(controls.edtA2)
-    , edtTUVO(controls.edtTUVO)
-    , chkbxHex(controls.chkbxHex)
+TfrmMain::TfrmMain(IEdit &a1, IEdit &a2, IEdit &value, ICheckBox &hex)
+    : edtA1(a1)
+    , edtA2(a2)
+    , edtTUVO(value)
+    , chkbxHex(hex)
 { }
 
 void TfrmMain::btnCalcTUVOClick(TObject * /*Sender*/)

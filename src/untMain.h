@@ -73,15 +73,7 @@ public:
 class TfrmMain final : public TObject
 {
 public:
-    struct TControls
-    {
-        IEdit &edtA1;
-        IEdit &edtA2;
-        IEdit &edtTUVO;
-        ICheckBox &chkbxHex;
-    };
-
-    explicit TfrmMain(const TControls &controls);
+    TfrmMain(IEdit &a1, IEdit &a2, IEdit &value, ICheckBox &hex);
 
     void btnCalcTUVOClick(TObject *Sender);
     void btnCalcBytesClick(TObject *Sender);
@@ -95,6 +87,13 @@ private:
     IEdit &edtTUVO;
     ICheckBox &chkbxHex;
 };
+
+// The names the definition gives the controls TfrmMain works on: each window layer finds the
+// controls it realised by them.
+inline constexpr std::string_view kEdtA1 = "edtA1";
+inline constexpr std::string_view kEdtA2 = "edtA2";
+inline constexpr std::string_view kEdtTUVO = "edtTUVO";
+inline constexpr std::string_view kChkbxHex = "chkbxHex";
 
 using TNotifyEvent = void (TfrmMain::*)(TObject *Sender);
 using TKeyEvent = void (TfrmMain::*)(TObject *Sender, TWord &Key, TShiftState Shift);

@@ -252,12 +252,8 @@ void TWinForm::CreateControls()
     };
     const auto edit
         = [&find](std::string_view name) -> IEdit & { return dynamic_cast<IEdit &>(find(name)); };
-    frmMain_.emplace(TfrmMain::TControls {
-        .edtA1 = edit("edtA1"),
-        .edtA2 = edit("edtA2"),
-        .edtTUVO = edit("edtTUVO"),
-        .chkbxHex = dynamic_cast<ICheckBox &>(find("chkbxHex")),
-    });
+    frmMain_.emplace(edit(kEdtA1), edit(kEdtA2), edit(kEdtTUVO),
+                     dynamic_cast<ICheckBox &>(find(kChkbxHex)));
 }
 
 void TWinForm::Show(int showCommand)

@@ -181,8 +181,8 @@ TMainForm::TMainForm(const TFormDef &definition, TReport report)
     for (std::size_t i = 1; i < chain.size(); ++i)
         setTabOrder(chain[i - 1], chain[i]);
 
-    form_ = std::make_unique<TfrmMain>(
-        TfrmMain::TControls {Edit("edtA1"), Edit("edtA2"), Edit("edtTUVO"), CheckBox("chkbxHex")});
+    form_ = std::make_unique<TfrmMain>(Edit(kEdtA1), Edit(kEdtA2), Edit(kEdtTUVO),
+                                       CheckBox(kChkbxHex));
     for (const TControlDef &control : definition.Controls)
         Bind(control);
 

@@ -213,7 +213,7 @@ TEST(CallHandler, ReportsAFailedCalculationOfTheForm)
     OneEdit a2("abc");
     OneEdit value("601");
     Unchecked hex;
-    tuvo::TfrmMain form({a1, a2, value, hex});
+    tuvo::TfrmMain form(a1, a2, value, hex);
 
     EXPECT_EQ(Reported([&] { form.btnCalcTUVOClick(&form); }),
               "'abc' is not a valid integer value.");

@@ -140,7 +140,7 @@ protected:
     FakeEdit edtA2 {"edtA2", "23", log};
     FakeEdit edtTUVO {"edtTUVO", "601", log};
     FakeCheckBox chkbxHex {log};
-    TfrmMain form {{edtA1, edtA2, edtTUVO, chkbxHex}};
+    TfrmMain form {edtA1, edtA2, edtTUVO, chkbxHex};
 };
 
 // ---------------------------------------------------------------------------------------------
