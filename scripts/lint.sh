@@ -5,20 +5,28 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# One version of each tool on every release: clang-format's output and clang-tidy's checks change
+# from one LLVM release to the next. 19 is in Debian 12's archive as well as Debian 13's default.
+llvm=19
+for tool in clang-format clang-tidy; do
+    command -v "$tool-$llvm" >/dev/null \
+        || { echo "lint: $tool-$llvm missing (scripts/deps/test.txt; ./dev.sh test installs it)" >&2; exit 1; }
+done
+
 mapfile -t files < <(find src tests bench fuzz -path '*/build' -prune -o \
     -type f \( -name '*.cpp' -o -name '*.h' \) -print | sort)
-echo "clang-format: ${#files[@]} files"
-clang-format --dry-run -Werror "${files[@]}"
+echo "clang-format-$llvm: ${#files[@]} files"
+"clang-format-$llvm" --dry-run -Werror "${files[@]}"
 
 compdb=build/debug/compile_commands.json
 [ -f "$compdb" ] || { echo "lint: $compdb missing; run: cmake --preset debug" >&2; exit 1; }
 mapfile -t sources < <(find src -maxdepth 1 -name '*.cpp' | sort; \
     [ -d src/window ] && find src/window -name '*.cpp' | sort)
-echo "clang-tidy: ${#sources[@]} sources"
+echo "clang-tidy-$llvm: ${#sources[@]} sources"
 # One process per source, side by side; the per-file "N warnings generated" counts are noise
 # (they count third-party headers, which HeaderFilterRegex leaves out).
 if ! printf '%s\0' "${sources[@]}" \
-    | xargs -0 -n 1 -P "$(nproc)" clang-tidy -p build/debug --quiet 2>&1 \
+    | xargs -0 -n 1 -P "$(nproc)" "clang-tidy-$llvm" -p build/debug --quiet 2>&1 \
     | { grep -v ' warnings\? generated\.$' || true; }; then
     echo "clang-tidy: findings above" >&2
     exit 1

@@ -13,10 +13,7 @@ namespace {
 
 // A row prints as its name, not as a dump of its bytes.
 template<typename Row>
-requires requires(const Row &row)
-{
-    row.name;
-}
+    requires requires(const Row &row) { row.name; }
 void PrintTo(const Row &row, std::ostream *os)
 {
     *os << row.name;

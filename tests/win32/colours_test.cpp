@@ -50,7 +50,7 @@ class Colours : public testing::Test
 protected:
     static TWinForm::TCallbacks Quiet()
     {
-        return {.ShowError = [](const std::string &) {}, .Minimize = {}, .Closed = {}};
+        return {.ShowError = [](const std::string &) { }, .Minimize = {}, .Closed = {}};
     }
 };
 

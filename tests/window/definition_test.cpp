@@ -182,7 +182,7 @@ private slots:
         TFormDef grey = FormDefinition();
         grey.Color = TColor::clGray;
         grey.Font.Color = TColor::clGray;
-        TMainForm form(grey, [](QWidget &, const std::string &) {});
+        TMainForm form(grey, [](QWidget &, const std::string &) { });
         const QColor gray(128, 128, 128);
         QCOMPARE(form.palette().color(QPalette::Window), gray);
         QCOMPARE(form.findChild<QLabel *>(QStringLiteral("Label1"))
@@ -199,7 +199,7 @@ private slots:
 
         TFormDef dark = FormDefinition();
         dark.Color = TColor::clWindowText;
-        TMainForm inverse(dark, [](QWidget &, const std::string &) {});
+        TMainForm inverse(dark, [](QWidget &, const std::string &) { });
         QCOMPARE(inverse.palette().color(QPalette::Window), style.color(QPalette::WindowText));
     }
 
