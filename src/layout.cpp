@@ -51,7 +51,10 @@ TPush PushOf(std::span<const TBounds> stored, std::size_t before, std::size_t af
 {
     const int storedGap
         = Begin(stored[after], axis) - (Begin(stored[before], axis) + Extent(stored[before], axis));
-    return {before, after, axis, std::max(0, std::min(storedGap, minGap))};
+    return {.before = before,
+            .after = after,
+            .axis = axis,
+            .gap = std::max(0, std::min(storedGap, minGap))};
 }
 
 // The new begins along one axis. Every control moves by a shift that depends only on its stored
@@ -140,8 +143,10 @@ TBounds KeepInside(const TBounds &frame, const TBounds &area)
         const int far = areaBegin + areaExtent - extent;
         return std::max(areaBegin, std::min(begin, far));
     };
-    return {inside(frame.Left, frame.Width, area.Left, area.Width),
-            inside(frame.Top, frame.Height, area.Top, area.Height), frame.Width, frame.Height};
+    return {.Left = inside(frame.Left, frame.Width, area.Left, area.Width),
+            .Top = inside(frame.Top, frame.Height, area.Top, area.Height),
+            .Width = frame.Width,
+            .Height = frame.Height};
 }
 
 TLayout FitLayout(std::span<const TBounds> stored, std::span<const TSize> sizes, int clientWidth,

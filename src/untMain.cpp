@@ -155,13 +155,13 @@ TPoint MainFormPosition(const TFormDef &form)
         // Centred on the main form, which this form is: it keeps its stored place.
         break;
     }
-    return {form.Left, form.Top};
+    return {.X = form.Left, .Y = form.Top};
 }
 
 const TControlDef *FindControl(std::string_view name)
 {
-    const auto it = std::find_if(kControls.begin(), kControls.end(),
-                                 [name](const TControlDef &c) { return c.Name == name; });
+    const auto it
+        = std::ranges::find_if(kControls, [name](const TControlDef &c) { return c.Name == name; });
     return it == kControls.end() ? nullptr : &*it;
 }
 
@@ -174,9 +174,7 @@ std::vector<const TControlDef *> ControlsInTabOrder(const TFormDef &form)
     const auto place = [](const TControlDef *control) {
         return control->TabOrder < 0 ? std::numeric_limits<int>::max() : control->TabOrder;
     };
-    std::stable_sort(
-        order.begin(), order.end(),
-        [&place](const TControlDef *a, const TControlDef *b) { return place(a) < place(b); });
+    std::ranges::stable_sort(order, {}, place);
     return order;
 }
 

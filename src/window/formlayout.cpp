@@ -107,7 +107,7 @@ QRect IndicatorRectAt(const QWidget &widget, QSize size)
 // The screen's area a window may take, and a window's outer frame, in the same pixels.
 TBounds BoundsOf(const QRect &rect)
 {
-    return {rect.x(), rect.y(), rect.width(), rect.height()};
+    return {.Left = rect.x(), .Top = rect.y(), .Width = rect.width(), .Height = rect.height()};
 }
 
 // Moves the window's outer frame inside the screen's available area once the window system
@@ -243,8 +243,10 @@ void ArrangeForm(QWidget &window, const TFormDef &form)
             = window.findChild<QWidget *>(FromFieldText(control.Name), Qt::FindDirectChildrenOnly);
         if (widget == nullptr)
             continue;
-        const TBounds bounds {scale(control.Left), scale(control.Top), scale(control.Width),
-                              scale(control.Height)};
+        const TBounds bounds {.Left = scale(control.Left),
+                              .Top = scale(control.Top),
+                              .Width = scale(control.Width),
+                              .Height = scale(control.Height)};
         // A label fits itself to its text: the substitute face is wider than the definition's,
         // and "TUVO" would clip at its stored 29 pixels.
         const QSize start
@@ -270,7 +272,10 @@ void ArrangeForm(QWidget &window, const TFormDef &form)
     // move() before the first show places the outer frame. Its border is not known yet: the
     // client area is kept inside now, the whole frame once the window system has framed it.
     const TPoint place = MainFormPosition(form);
-    TBounds frame {place.X, place.Y, layout.ClientWidth, layout.ClientHeight};
+    TBounds frame {.Left = place.X,
+                   .Top = place.Y,
+                   .Width = layout.ClientWidth,
+                   .Height = layout.ClientHeight};
     if (screen != nullptr)
         frame = KeepInside(frame, BoundsOf(screen->availableGeometry()));
     window.move(frame.Left, frame.Top);

@@ -13,7 +13,7 @@ qsizetype Characters(QStringView text)
 {
     qsizetype count = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!(text[i].isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate()))
+        if (!text[i].isLowSurrogate() || i <= 0 || !text[i - 1].isHighSurrogate())
             ++count;
     }
     return count;
