@@ -3,7 +3,7 @@
 // taskbar button with the application's title and icon, and minimising the form minimises it.
 #include "application.h"
 
-#include "appcore.h"
+#include "applicationtitle.h"
 #include "controlid.h"
 #include "untMain.h"
 #include "win32form.h"

@@ -1,6 +1,6 @@
 #include "win32form.h"
 
-#include "appcore.h"
+#include "callhandler.h"
 #include "controlid.h"
 #include "win32accessible.h"
 

@@ -1,6 +1,7 @@
 #include "mainform.h"
 
-#include "appcore.h"
+#include "applicationtitle.h"
+#include "callhandler.h"
 #include "controls.h"
 #include "errorbox.h"
 #include "fieldtext.h"

@@ -1,4 +1,4 @@
-#include "appcore.h"
+#include "callhandler.h"
 
 #include "conversion.h"
 #include "untMain.h"
@@ -17,62 +17,6 @@
 namespace {
 
 using namespace std::string_view_literals;
-
-struct TextRow
-{
-    std::string_view name;
-    std::string_view input;
-    std::string_view output;
-};
-
-class ApplicationTitle : public testing::TestWithParam<TextRow>
-{ };
-
-TEST_P(ApplicationTitle, IsTheFileNameCutAtItsFirstDot)
-{
-    EXPECT_EQ(tuvo::ApplicationTitle(GetParam().input), GetParam().output);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Title, ApplicationTitle,
-    testing::Values(TextRow {"Program", "TUVOCalc", "Tuvocalc"},
-                    TextRow {"WindowsFolder", "C:\\Program Files\\TUVO\\TUVOCalc.exe", "Tuvocalc"},
-                    TextRow {"PosixFolder", "/usr/bin/TUVOCalc", "Tuvocalc"},
-                    TextRow {"CutAtFirstDot", "MyCalc.Beta.exe", "Mycalc"},
-                    TextRow {"WindowsExample", "C:\\Tools\\MyCalc.Beta.exe", "Mycalc"},
-                    TextRow {"PosixExample", "/usr/bin/MyCalc.Beta", "Mycalc"},
-                    TextRow {"DotInFolderOnly", "/opt/tuvo.d/TUVOCalc", "Tuvocalc"},
-                    TextRow {"MixedSeparators", "C:/Tools\\sub/ABC.exe", "Abc"},
-                    TextRow {"FirstCharacterStays", "tUVO", "tuvo"},
-                    TextRow {"DigitsAndSigns", "X-1_B.exe", "X-1_b"},
-                    TextRow {"OneCharacter", "Q", "Q"},
-                    TextRow {"NonAsciiBytesStay", "\xC3\x84RGER.exe", "\xC3\x84rger"},
-                    TextRow {"Empty", "", ""}, TextRow {"FolderOnly", "/usr/bin/", ""},
-                    TextRow {"DotFirst", ".hidden", ""}),
-    RowName<TextRow>);
-
-class ErrorBoxText : public testing::TestWithParam<TextRow>
-{ };
-
-TEST_P(ErrorBoxText, EndsWithAFullStopUnlessItEndsInPunctuation)
-{
-    EXPECT_EQ(tuvo::ErrorBoxText(GetParam().input), GetParam().output);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    ErrorBox, ErrorBoxText,
-    testing::Values(TextRow {"HexMessage", "No Hex-Number", "No Hex-Number."},
-                    TextRow {"IntegerMessage", "'abc' is not a valid integer value",
-                             "'abc' is not a valid integer value."},
-                    TextRow {"EmptyStaysEmpty", "", ""},
-                    TextRow {"FullStopStays", "Done.", "Done."},
-                    TextRow {"QuoteIs39", "'x'", "'x'"}, TextRow {"SlashIs47", "a/", "a/."},
-                    TextRow {"DigitAbove46", "1", "1."}, TextRow {"MinusIs45", "a-", "a-"},
-                    TextRow {"CommaIs44", "a,", "a,"},
-                    TextRow {"ExclamationIs33", "Stop!", "Stop!"},
-                    TextRow {"BlankIs32", "a ", "a "}, TextRow {"NulIsBelow", "a\0"sv, "a\0"sv},
-                    TextRow {"HighByteIsAbove", "\xC3\xA4", "\xC3\xA4."}),
-    RowName<TextRow>);
 
 // CallHandler: what the window layer wraps every handler call in.
 

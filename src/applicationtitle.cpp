@@ -1,4 +1,4 @@
-#include "appcore.h"
+#include "applicationtitle.h"
 
 namespace tuvo {
 
@@ -16,14 +16,6 @@ std::string ApplicationTitle(std::string_view executablePath)
             title[i] = static_cast<char>(title[i] - 'A' + 'a');
     }
     return title;
-}
-
-std::string ErrorBoxText(std::string_view message)
-{
-    std::string text(message);
-    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
-        text += '.';
-    return text;
 }
 
 } // namespace tuvo

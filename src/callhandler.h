@@ -1,20 +1,12 @@
 #pragma once
 
-#include <string>
-#include <string_view>
+#include "conversion.h"
+#include "errorboxtext.h"
 
-// What the application object does around the handlers that does not depend on a window
-// system: the title it derives, and the text of the box that reports an error.
+#include <exception>
+#include <string>
 
 namespace tuvo {
-
-// "C:\Tools\MyCalc.Beta.exe" and "/usr/bin/MyCalc.Beta" give "Mycalc": the file name without its
-// folder, cut at its first ".", lower-cased after the first character.
-std::string ApplicationTitle(std::string_view executablePath);
-
-// The message with "." appended unless it is empty or already ends in a character whose code is
-// "." (46) or below.
-std::string ErrorBoxText(std::string_view message);
 
 // Runs one of the form's handlers for the window layer. An exception leaving it must not unwind
 // into the window system's own frames: it ends here, and `report` receives its message.
@@ -25,14 +17,6 @@ std::string ErrorBoxText(std::string_view message);
 // was queued before the box appeared, an action of assistive technology).
 template<typename Handler, typename Report>
 void CallHandler(Handler &&handler, Report &&report) noexcept;
-
-} // namespace tuvo
-
-#include "conversion.h"
-
-#include <exception>
-
-namespace tuvo {
 
 namespace detail {
 
