@@ -1,6 +1,6 @@
 #pragma once
 
-#include "untMain.h"
+#include "formdefinition.h"
 
 #include <functional>
 

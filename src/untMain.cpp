@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 
 namespace tuvo {
 
@@ -148,34 +147,11 @@ const TFormDef &FormDefinition()
     return kForm;
 }
 
-TPoint MainFormPosition(const TFormDef &form)
-{
-    switch (form.Position) {
-    case TPosition::poMainFormCenter:
-        // Centred on the main form, which this form is: it keeps its stored place.
-        break;
-    }
-    return {.X = form.Left, .Y = form.Top};
-}
-
 const TControlDef *FindControl(std::string_view name)
 {
     const auto it
         = std::ranges::find_if(kControls, [name](const TControlDef &c) { return c.Name == name; });
     return it == kControls.end() ? nullptr : &*it;
-}
-
-std::vector<const TControlDef *> ControlsInTabOrder(const TFormDef &form)
-{
-    std::vector<const TControlDef *> order;
-    order.reserve(form.Controls.size());
-    for (const TControlDef &control : form.Controls)
-        order.push_back(&control);
-    const auto place = [](const TControlDef *control) {
-        return control->TabOrder < 0 ? std::numeric_limits<int>::max() : control->TabOrder;
-    };
-    std::ranges::stable_sort(order, {}, place);
-    return order;
 }
 
 TfrmMain::TfrmMain(IEdit &a1, IEdit &a2, IEdit &value, ICheckBox &hex)
