@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <map>
 #include <optional>
+#include <string_view>
 
 namespace tuvo {
 
@@ -187,6 +188,27 @@ TLayout FitLayout(std::span<const TBounds> stored, std::span<const TSize> sizes,
     layout.ClientHeight = ClientExtent(stored, placed, clientHeight, TAxis::Vertical, minGap);
     layout.Controls = std::move(placed);
     return layout;
+}
+
+std::vector<std::string> LongestTexts(const TControlDef &control, const TAdvance &advance)
+{
+    if (control.Class != TControlClass::TEdit)
+        return {std::string(control.Text)};
+    // Any character may be typed, but numbers are what the fields are for: the limit's worth of
+    // the widest digit, and "$" with the widest hexadecimal digits ("$FF" in a byte field). HEX
+    // mode only shortens the limit. Characters are compared by their advance; only the two
+    // texts made of the widest are measured whole, ink and all, by the layer.
+    const auto widest = [&advance](std::string_view candidates) {
+        char best = candidates.front();
+        for (const char c : candidates) {
+            if (advance(c) > advance(best))
+                best = c;
+        }
+        return best;
+    };
+    const auto limit = static_cast<std::size_t>(std::max(1, control.MaxLength));
+    return {std::string(limit, widest("0123456789")),
+            "$" + std::string(limit - 1, widest("0123456789ABCDEF"))};
 }
 
 } // namespace tuvo

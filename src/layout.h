@@ -1,6 +1,10 @@
 #pragma once
 
+#include "untMain.h"
+
+#include <functional>
 #include <span>
+#include <string>
 #include <vector>
 
 // Fitting a stored layout to texts that need more room than it gives them, without a window
@@ -45,5 +49,14 @@ TLayout FitLayout(std::span<const TBounds> stored, std::span<const TSize> sizes,
 // it is larger than the area, its top left corner is kept inside, so that the caption bar
 // stays reachable.
 TBounds KeepInside(const TBounds &frame, const TBounds &area);
+
+// The distance a character moves the pen in some font, as a window layer measures it.
+using TAdvance = std::function<double(char)>;
+
+// The texts a control must show whole, in UTF-8: its caption, or for an edit the widest
+// numbers its limit lets a user type in the font `advance` measures. The minimum gap both
+// window layers fit with, at the definition's pixels per inch.
+std::vector<std::string> LongestTexts(const TControlDef &control, const TAdvance &advance);
+inline constexpr int kFitMinGap = 1;
 
 } // namespace tuvo

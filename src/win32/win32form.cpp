@@ -2,6 +2,7 @@
 
 #include "callhandler.h"
 #include "controlid.h"
+#include "layout.h"
 #include "win32accessible.h"
 
 #include <algorithm>
@@ -100,13 +101,14 @@ TWinForm::TWinForm(const TFormDef &form, HWND owner, HICON bigIcon, HICON smallI
         throw std::runtime_error("cannot create the form's window");
     const int dpi = WindowDpi(hwnd_);
     Rescale(dpi); // no controls yet: the font and the scale
-    const SIZE frame = FrameSize(scale_, dpi);
-    SetWindowPos(hwnd_, nullptr, 0, 0, frame.cx, frame.cy,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     // Besides the class's: the window's own icons are what the taskbar and Alt+Tab ask for.
     SendMessageA(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon));
     SendMessageA(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
     CreateControls();
+    Arrange();
+    const SIZE frame = FrameSize(dpi);
+    SetWindowPos(hwnd_, nullptr, 0, 0, frame.cx, frame.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 DWORD TWinForm::Style() const
@@ -123,9 +125,9 @@ DWORD TWinForm::Style() const
     return style;
 }
 
-SIZE TWinForm::FrameSize(const TFormScale &scale, int dpi) const
+SIZE TWinForm::FrameSize(int dpi) const
 {
-    RECT frame = {0, 0, scale(form_.ClientWidth), scale(form_.ClientHeight)};
+    RECT frame = {0, 0, client_.cx, client_.cy};
     AdjustFrameForDpi(frame, Style(), kExStyle, dpi);
     return {frame.right - frame.left, frame.bottom - frame.top};
 }
@@ -144,19 +146,45 @@ RECT TWinForm::BoundsOf(const TControlDef &def) const
 void TWinForm::Rescale(int dpi)
 {
     HFONT old = font_;
+    dpi_ = dpi;
     scale_ = FormScaleAt(form_, dpi);
     font_ = CreateFormFont(form_.Font, scale_.FontHeight);
+    client_ = {scale_(form_.ClientWidth), scale_(form_.ClientHeight)};
+    for (const auto &control : controls_) {
+        if (control)
+            SendMessageA(control->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    }
+    if (!controls_.empty())
+        Arrange();
+    if (old != nullptr)
+        DeleteObject(old);
+}
+
+void TWinForm::Arrange()
+{
+    std::vector<HWND> windows;
+    std::vector<TBounds> stored;
+    std::vector<TSize> sizes;
     for (const auto &control : controls_) {
         if (!control)
             continue;
         const RECT bounds = BoundsOf(control->Def());
-        SetWindowPos(control->Handle(), nullptr, bounds.left, bounds.top,
-                     bounds.right - bounds.left, bounds.bottom - bounds.top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-        SendMessageA(control->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
+        const SIZE fitted = FittedSize(control->Handle(), control->Def(), font_,
+                                       {bounds.right - bounds.left, bounds.bottom - bounds.top});
+        windows.push_back(control->Handle());
+        stored.push_back(
+            {bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top});
+        sizes.push_back({fitted.cx, fitted.cy});
     }
-    if (old != nullptr)
-        DeleteObject(old);
+    const TLayout layout = FitLayout(stored, sizes, scale_(form_.ClientWidth),
+                                     scale_(form_.ClientHeight), scale_(kFitMinGap));
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        const TBounds &b = layout.Controls[i];
+        SetWindowPos(windows[i], nullptr, b.Left, b.Top, b.Width, b.Height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        InvalidateRect(windows[i], nullptr, TRUE);
+    }
+    client_ = {layout.ClientWidth, layout.ClientHeight};
 }
 
 TWinForm::~TWinForm()
@@ -327,16 +355,22 @@ bool TWinForm::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &resul
     case WM_GETDPISCALEDSIZE: {
         // Sent to a per-monitor (v2) aware window before a move to a monitor of another DPI: the
         // size by the scaling rule, which the rectangle of WM_DPICHANGED then has.
+        // The controls are fitted at that DPI now: the move follows at once.
         const int dpi = static_cast<int>(wParam);
-        *reinterpret_cast<SIZE *>(lParam) = FrameSize(FormScaleAt(form_, dpi), dpi);
+        Rescale(dpi);
+        *reinterpret_cast<SIZE *>(lParam) = FrameSize(dpi);
         result = TRUE;
         return true;
     }
     case WM_DPICHANGED: {
-        Rescale(HIWORD(wParam));
+        // The suggested place, at the fitted size: the suggestion's own size where the system
+        // asked for it through WM_GETDPISCALEDSIZE, otherwise the old size scaled.
+        const int dpi = HIWORD(wParam);
+        if (dpi != dpi_)
+            Rescale(dpi);
         const RECT &suggested = *reinterpret_cast<const RECT *>(lParam);
-        SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top,
-                     suggested.right - suggested.left, suggested.bottom - suggested.top,
+        const SIZE frame = FrameSize(dpi);
+        SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, frame.cx, frame.cy,
                      SWP_NOZORDER | SWP_NOACTIVATE);
         result = 0;
         return true;

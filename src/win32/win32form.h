@@ -45,12 +45,16 @@ private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     bool Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result);
     DWORD Style() const;
-    // The outer frame around the scaled client area, at that DPI.
-    SIZE FrameSize(const TFormScale &scale, int dpi) const;
-    // A control's place in the client area at the current scale.
+    // The outer frame around the fitted client area, at that DPI.
+    SIZE FrameSize(int dpi) const;
+    // A control's stored place in the client area at the current scale.
     RECT BoundsOf(const TControlDef &def) const;
-    // The font, the scale and the controls' places by the scaling rule at that DPI.
+    // The font and the scale by the scaling rule at that DPI, then the controls fitted to their
+    // texts in that font.
     void Rescale(int dpi);
+    // Each control in the current font, grown as far as its texts need, the others pushed
+    // away by the layout both window layers share; the client area follows.
+    void Arrange();
     void CreateControls();
     void Run(const std::function<void()> &handler);
     void KeyDown(TWinControl &control, TWord &key, TShiftState shift) override;
@@ -59,6 +63,8 @@ private:
     const TFormDef &form_;
     TCallbacks callbacks_;
     TFormScale scale_;
+    int dpi_ = 0; // the one the font and the layout are for
+    SIZE client_ {};
     HFONT font_ = nullptr;
     HWND hwnd_ = nullptr;
     bool shown_ = false;

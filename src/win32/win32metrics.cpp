@@ -1,5 +1,8 @@
 #include "win32metrics.h"
 
+#include "layout.h"
+
+#include <algorithm>
 #include <string>
 
 namespace tuvo::win32 {
@@ -71,6 +74,130 @@ SIZE TextExtent(HFONT font, std::string_view text)
     size.cy = metrics.tmHeight;
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
+    return size;
+}
+
+namespace {
+
+std::wstring Wide(std::string_view text)
+{
+    const int length
+        = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(std::max(0, length)), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                        length);
+    return wide;
+}
+
+// The screen's device context with the font selected, for as long as it lives.
+class TFontDC
+{
+public:
+    explicit TFontDC(HFONT font)
+        : dc_(GetDC(nullptr))
+        , old_(SelectObject(dc_, font))
+    { }
+    TFontDC(const TFontDC &) = delete;
+    TFontDC &operator=(const TFontDC &) = delete;
+    ~TFontDC()
+    {
+        SelectObject(dc_, old_);
+        ReleaseDC(nullptr, dc_);
+    }
+    HDC Get() const { return dc_; }
+
+private:
+    HDC dc_;
+    HGDIOBJ old_;
+};
+
+// The check mark's side, as the button control draws it at that DPI.
+int CheckMarkSize(HWND control)
+{
+    return MulDiv(12, WindowDpi(control), 96) + 1;
+}
+
+} // namespace
+
+int TextWidth(HFONT font, std::string_view text)
+{
+    const std::wstring wide = Wide(text);
+    if (wide.empty())
+        return 0;
+    const TFontDC dc(font);
+    SIZE size {};
+    GetTextExtentPoint32W(dc.Get(), wide.data(), static_cast<int>(wide.size()), &size);
+    // A negative C width is ink beyond the advance; only outline fonts tell it.
+    ABC abc {};
+    const auto last = static_cast<UINT>(wide.back());
+    if (GetCharABCWidthsW(dc.Get(), last, last, &abc) && abc.abcC < 0)
+        size.cx -= abc.abcC;
+    return size.cx;
+}
+
+RECT TextRectOf(HWND control, TControlClass type, HFONT font)
+{
+    RECT client {};
+    GetClientRect(control, &client);
+    switch (type) {
+    case TControlClass::TEdit: {
+        RECT format {};
+        SendMessageW(control, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+        // A single line is as high as the client area lets it be.
+        format.bottom = client.bottom;
+        return format;
+    }
+    case TControlClass::TButton: {
+        // The frame, and the default button's outline inside it.
+        const int inset = 3;
+        InflateRect(&client, -inset, -inset);
+        return client;
+    }
+    case TControlClass::TCheckBox: {
+        const TFontDC dc(font);
+        INT zero = 0;
+        GetCharWidth32W(dc.Get(), L'0', L'0', &zero);
+        client.left += CheckMarkSize(control) + zero / 2;
+        return client;
+    }
+    default:
+        return client;
+    }
+}
+
+SIZE FittedSize(HWND control, const TControlDef &def, HFONT font, SIZE start)
+{
+    const TFontDC dc(font);
+    const auto advance = [&dc](char c) {
+        INT width = 0;
+        GetCharWidth32W(dc.Get(), static_cast<UINT>(c), static_cast<UINT>(c), &width);
+        return static_cast<double>(width);
+    };
+    int textWidth = 0;
+    for (const std::string &text : LongestTexts(def, advance))
+        textWidth = std::max(textWidth, TextWidth(font, text));
+    // An edit shows its text unscrolled only with room for the caret after it.
+    if (def.Class == TControlClass::TEdit)
+        ++textWidth;
+    TEXTMETRICW metrics {};
+    GetTextMetricsW(dc.Get(), &metrics);
+    int textHeight = metrics.tmHeight;
+    if (def.Class == TControlClass::TCheckBox)
+        textHeight = std::max(textHeight, CheckMarkSize(control));
+
+    // The text rect grows with the control one for one: sized once, measured once more.
+    SIZE size = start;
+    for (int round = 0; round < 2; ++round) {
+        SetWindowPos(control, nullptr, 0, 0, size.cx, size.cy,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+        const RECT text = TextRectOf(control, def.Class, font);
+        const int wider = std::max(0, textWidth - static_cast<int>(text.right - text.left));
+        const int taller = std::max(0, textHeight - static_cast<int>(text.bottom - text.top));
+        if (wider == 0 && taller == 0)
+            break;
+        size.cx += wider;
+        size.cy += taller;
+    }
     return size;
 }
 

@@ -27,10 +27,6 @@ namespace tuvo {
 
 namespace {
 
-// The smallest gap between neighbours, at 96 pixels per inch, that a growing control may leave
-// before it pushes the next one away.
-constexpr int kMinGap = 1;
-
 // QLineEdit keeps this much room inside its contents on either side of the text.
 constexpr int kLineEditTextMargin = 2;
 
@@ -157,24 +153,12 @@ QScreen *FormScreen(const TFormDef &form)
 
 QStringList LongestTexts(const TControlDef &control, const QFont &font)
 {
-    if (control.Class != TControlClass::TEdit)
-        return {FromFieldText(control.Text)};
-    // Any character may be typed, but numbers are what the fields are for: the limit's worth of
-    // the widest digit, and "$" with the widest hexadecimal digits ("$FF" in a byte field). HEX
-    // mode only shortens the limit. Characters are compared by their advance, which Qt keeps
-    // per glyph; only the two texts made of the widest are measured whole, ink and all.
     const QFontMetricsF metrics(font);
-    const auto widest = [&metrics](const QString &candidates) {
-        QChar best = candidates.front();
-        for (const QChar c : candidates) {
-            if (metrics.horizontalAdvance(c) > metrics.horizontalAdvance(best))
-                best = c;
-        }
-        return best;
-    };
-    const int limit = std::max(1, control.MaxLength);
-    return {QString(limit, widest(QStringLiteral("0123456789"))),
-            QStringLiteral("$") + QString(limit - 1, widest(QStringLiteral("0123456789ABCDEF")))};
+    QStringList texts;
+    for (const std::string &text : tuvo::LongestTexts(
+             control, [&metrics](char c) { return metrics.horizontalAdvance(QLatin1Char(c)); }))
+        texts << FromFieldText(text);
+    return texts;
 }
 
 int TextWidth(const QFont &font, const QString &text)
@@ -258,7 +242,7 @@ void ArrangeForm(QWidget &window, const TFormDef &form)
     }
 
     const TLayout layout = FitLayout(stored, sizes, scale(form.ClientWidth),
-                                     scale(form.ClientHeight), scale(kMinGap));
+                                     scale(form.ClientHeight), scale(kFitMinGap));
     for (std::size_t i = 0; i < widgets.size(); ++i) {
         const TBounds &b = layout.Controls[i];
         widgets[i]->setGeometry(b.Left, b.Top, b.Width, b.Height);

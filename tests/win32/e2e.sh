@@ -80,6 +80,12 @@ check() {
     [ "${S[$key]-<none>}" = "$want" ] || fail "$key is '${S[$key]-<none>}', want '$want'"
 }
 
+# At least that much: controls that grow to fit their text push the next ones right or down.
+check_ge() {
+    local key=$1 want=$2
+    [ "${S[$key]-0}" -ge "$want" ] 2>/dev/null || fail "$key is '${S[$key]-<none>}', want at least $want"
+}
+
 # Rows of "key value": every row checked against the last state read.
 check_rows() {
     local key value
@@ -149,8 +155,6 @@ check_rows <<'EOF'
 form.caption TUVO Calc
 form.left 390
 form.top 215
-form.clientwidth 217
-form.clientheight 73
 form.sysmenu 1
 form.minimizebox 1
 form.maximizebox 0
@@ -182,13 +186,16 @@ Label4.tabstop 0
 XPManifest1.exists 0
 box.exists 0
 EOF
-# name left top width height, in client pixels at 96 pixels per inch
+# The stored layout or, where a text needs more room, larger (the form's own test measures
+# the texts): name left top width height, in client pixels at 96 pixels per inch.
+check_ge form.clientwidth 217
+check_ge form.clientheight 73
 while read -r name left top width height; do
-    check "$name.left" "$left"
-    check "$name.top" "$top"
+    check_ge "$name.left" "$left"
+    check_ge "$name.top" "$top"
     if [ -n "$width" ]; then
-        check "$name.width" "$width"
-        check "$name.height" "$height"
+        check_ge "$name.width" "$width"
+        check_ge "$name.height" "$height"
     fi
 done <<'EOF'
 edtA1 24 16 25 21
@@ -453,16 +460,16 @@ else
     echo "  text height at 144 pixels per inch: $text_height"
     start_app 1
     wait_for form.active 1 60
-    # Everything else follows the new text height over 13.
-    check form.clientwidth "$(muldiv 217 "$text_height" 13)"
-    check form.clientheight "$(muldiv 73 "$text_height" 13)"
+    # Everything else follows the new text height over 13, or grows from there to fit.
+    check_ge form.clientwidth "$(muldiv 217 "$text_height" 13)"
+    check_ge form.clientheight "$(muldiv 73 "$text_height" 13)"
     check form.left 390
     check form.top 215
     while read -r name left top width height; do
-        check "$name.left" "$(muldiv "$left" "$text_height" 13)"
-        check "$name.top" "$(muldiv "$top" "$text_height" 13)"
-        check "$name.width" "$(muldiv "$width" "$text_height" 13)"
-        check "$name.height" "$(muldiv "$height" "$text_height" 13)"
+        check_ge "$name.left" "$(muldiv "$left" "$text_height" 13)"
+        check_ge "$name.top" "$(muldiv "$top" "$text_height" 13)"
+        check_ge "$name.width" "$(muldiv "$width" "$text_height" 13)"
+        check_ge "$name.height" "$(muldiv "$height" "$text_height" 13)"
     done <<'EOF'
 edtA1 24 16 25 21
 chkbxHex 56 16 41 17

@@ -1,8 +1,9 @@
 // The form as the Win32 layer realises it, asked in the program's own process: the z-order that
 // names the edits, what MSAA tells a screen reader about each control, the stops of the focus,
-// what a multi-line paste leaves, the error box, and the scaling at the screen's pixels per inch
-// and on WM_DPICHANGED. Run once per pixel density (the prefix's LogPixels), with the program's
-// own per-monitor aware manifest. Asked from another process, Wine's oleacc gives no objects.
+// what a multi-line paste leaves, the error box, and the scaling and fitting at the screen's
+// pixels per inch and on WM_DPICHANGED. Run once per pixel density (the prefix's LogPixels) and
+// once in a wider substitute face, with the program's own per-monitor aware manifest. Asked from
+// another process, Wine's oleacc gives no objects.
 #include "win32form.h"
 
 #include "controlid.h"
@@ -21,6 +22,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -29,6 +32,18 @@ using tuvo::FormDefinition;
 using tuvo::TControlClass;
 using tuvo::TControlDef;
 using tuvo::win32::TWinForm;
+
+// The definition, or with TUVO_TEST_FACE a copy of it in that face.
+const tuvo::TFormDef &TestForm()
+{
+    static const tuvo::TFormDef form = [] {
+        tuvo::TFormDef def = FormDefinition();
+        if (const char *face = std::getenv("TUVO_TEST_FACE"))
+            def.Font.Name = face;
+        return def;
+    }();
+    return form;
+}
 
 bool UnderWine()
 {
@@ -65,7 +80,7 @@ public:
     void SetUp() override
     {
         ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-        form = std::make_unique<TWinForm>(FormDefinition(), nullptr, nullptr, nullptr,
+        form = std::make_unique<TWinForm>(TestForm(), nullptr, nullptr, nullptr,
                                           TWinForm::TCallbacks {
                                               .ShowError =
                                                   [](const std::string &text) {
@@ -465,7 +480,8 @@ protected:
     // by the text height at that DPI.
     static int FactorAt(int dpi)
     {
-        return dpi == 96 ? 13 : tuvo::test::FormTextHeight(kFontHeightAt.at(dpi));
+        return dpi == 96 ? 13
+                         : tuvo::test::FormTextHeight(kFontHeightAt.at(dpi), TestForm().Font.Name);
     }
 
     static SIZE ClientAt(int dpi)
@@ -474,23 +490,26 @@ protected:
         return {MulDiv(217, factor, 13), MulDiv(73, factor, 13)};
     }
 
-    // Font and layout by the rule at that DPI, labels as high as their text. The window's frame
-    // follows the DPI the system gives the window, which a WM_DPICHANGED sent by a test does not
-    // change: the client area is checked at that DPI only.
+    // The font by the rule at that DPI; each control at its scaled stored place or pushed right
+    // or down from it, at its scaled stored size or grown, labels as high as their text; no two
+    // controls overlapping, and every text whole. The window's frame follows the DPI the system
+    // gives the window, which a WM_DPICHANGED sent by a test does not change: the client area is
+    // checked at that DPI only.
     void ExpectLayoutAt(int dpi, bool client = true) const
     {
         ASSERT_TRUE(kFontHeightAt.contains(dpi)) << dpi;
         const int fontHeight = kFontHeightAt.at(dpi);
-        const int textHeight = tuvo::test::FormTextHeight(fontHeight);
+        const int textHeight = tuvo::test::FormTextHeight(fontHeight, TestForm().Font.Name);
         const int factor = FactorAt(dpi);
         const auto scaled = [factor](int value) { return MulDiv(value, factor, 13); };
 
         RECT area {};
         GetClientRect(form_->Handle(), &area);
         if (client) {
-            EXPECT_EQ(area.right, ClientAt(dpi).cx) << dpi;
-            EXPECT_EQ(area.bottom, ClientAt(dpi).cy) << dpi;
+            EXPECT_GE(area.right, ClientAt(dpi).cx) << dpi;
+            EXPECT_GE(area.bottom, ClientAt(dpi).cy) << dpi;
         }
+        std::vector<std::pair<std::string_view, RECT>> placed;
         for (const TControlDef &def : FormDefinition().Controls) {
             if (def.Class == TControlClass::TXPManifest)
                 continue;
@@ -499,18 +518,123 @@ protected:
             GetObjectA(reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)),
                        sizeof font, &font);
             EXPECT_EQ(font.lfHeight, fontHeight) << def.Name << " at " << dpi;
-            RECT rect {};
-            GetWindowRect(control, &rect);
-            MapWindowPoints(HWND_DESKTOP, form_->Handle(), reinterpret_cast<POINT *>(&rect), 2);
-            EXPECT_EQ(rect.left, scaled(def.Left)) << def.Name << " at " << dpi;
-            EXPECT_EQ(rect.top, scaled(def.Top)) << def.Name << " at " << dpi;
+            const RECT rect = PlaceOf(control);
+            EXPECT_GE(rect.left, scaled(def.Left)) << def.Name << " at " << dpi;
+            EXPECT_GE(rect.top, scaled(def.Top)) << def.Name << " at " << dpi;
             if (def.AutoSize) {
                 EXPECT_EQ(rect.bottom - rect.top, textHeight) << def.Name << " at " << dpi;
             } else {
-                EXPECT_EQ(rect.right - rect.left, scaled(def.Width)) << def.Name << " at " << dpi;
-                EXPECT_EQ(rect.bottom - rect.top, scaled(def.Height)) << def.Name << " at " << dpi;
+                EXPECT_GE(rect.right - rect.left, scaled(def.Width)) << def.Name << " at " << dpi;
+                EXPECT_GE(rect.bottom - rect.top, scaled(def.Height)) << def.Name << " at " << dpi;
             }
+            if (client) {
+                EXPECT_LE(rect.right, area.right) << def.Name << " at " << dpi;
+                EXPECT_LE(rect.bottom, area.bottom) << def.Name << " at " << dpi;
+            }
+            for (const auto &[other, otherRect] : placed) {
+                RECT common {};
+                EXPECT_FALSE(IntersectRect(&common, &rect, &otherRect))
+                    << def.Name << " overlaps " << other << " at " << dpi;
+            }
+            placed.emplace_back(def.Name, rect);
+            for (const std::string &text : ShownTexts(def))
+                EXPECT_EQ(Clipping(control, def, text), "") << def.Name << " at " << dpi;
         }
+    }
+
+    RECT PlaceOf(HWND control) const
+    {
+        RECT rect {};
+        GetWindowRect(control, &rect);
+        MapWindowPoints(HWND_DESKTOP, form_->Handle(), reinterpret_cast<POINT *>(&rect), 2);
+        return rect;
+    }
+
+    // The caption, or what a user types into the field: every digit its limit's worth, "$" and
+    // every hexadecimal digit, and the widest numbers of both modes.
+    static std::vector<std::string> ShownTexts(const TControlDef &def)
+    {
+        if (def.Class != TControlClass::TEdit)
+            return {std::string(def.Text)};
+        const auto limit = static_cast<std::size_t>(def.MaxLength);
+        std::vector<std::string> texts;
+        for (const char digit : std::string_view("0123456789ABCDEF")) {
+            if (digit <= '9')
+                texts.emplace_back(limit, digit);
+            texts.push_back("$" + std::string(limit - 1, digit));
+        }
+        if (def.Name == "edtTUVO") {
+            texts.emplace_back("8888");
+        } else {
+            texts.insert(texts.end(), {"888", "$FF", "FF"});
+        }
+        return texts;
+    }
+
+    // Measured by the test on the screen's device context in the control's font.
+    static SIZE Extent(HWND control, const std::string &text)
+    {
+        HDC dc = GetDC(nullptr);
+        HGDIOBJ old
+            = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)));
+        SIZE size {};
+        GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
+        TEXTMETRICA metrics {};
+        GetTextMetricsA(dc, &metrics);
+        size.cy = metrics.tmHeight;
+        SelectObject(dc, old);
+        ReleaseDC(nullptr, dc);
+        return size;
+    }
+
+    // Empty where `text` shows whole in the control as it is now: an edit's unscrolled with the
+    // caret after it, inside the edit's own formatting rectangle; a caption inside the client
+    // area, a button's inside its frame, a check box's after its check mark.
+    std::string Clipping(HWND control, const TControlDef &def, const std::string &text) const
+    {
+        const SIZE extent = Extent(control, text);
+        RECT box {};
+        GetClientRect(control, &box);
+        const std::string what = "\"" + text + "\" (" + std::to_string(extent.cx) + "x"
+            + std::to_string(extent.cy) + ")";
+        if (def.Class == TControlClass::TEdit) {
+            SetWindowTextA(control, text.c_str());
+            SetFocus(control);
+            SendMessageA(control, EM_SETSEL, 0, 0);
+            PressKey(VK_HOME);
+            const auto xOf = [control](std::size_t index) {
+                return static_cast<short>(
+                    LOWORD(SendMessageA(control, EM_POSFROMCHAR, static_cast<WPARAM>(index), 0)));
+            };
+            const int unscrolled = xOf(0);
+            PressKey(VK_END);
+            const int start = xOf(0);
+            RECT format {};
+            SendMessageA(control, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+            SetWindowTextA(control, std::string(def.Text).c_str());
+            if (start != unscrolled)
+                return what + " scrolls by " + std::to_string(unscrolled - start);
+            if (start + extent.cx + 1 > format.right)
+                return what + " from " + std::to_string(start) + " with its caret, text ends at "
+                    + std::to_string(format.right);
+            if (format.top + extent.cy > box.bottom)
+                return what + " from " + std::to_string(format.top) + ", client ends at "
+                    + std::to_string(box.bottom);
+            return {};
+        }
+        if (def.Class == TControlClass::TButton)
+            InflateRect(&box, -3, -3);
+        if (def.Class == TControlClass::TCheckBox) {
+            const int mark = MulDiv(12, ScreenDpi(), 96) + 1;
+            box.left += mark + Extent(control, "0").cx / 2;
+            if (box.bottom < mark)
+                return "check mark " + std::to_string(mark) + " high, client "
+                    + std::to_string(box.bottom);
+        }
+        if (extent.cx > box.right - box.left || extent.cy > box.bottom - box.top)
+            return what + " in " + std::to_string(box.right - box.left) + "x"
+                + std::to_string(box.bottom - box.top);
+        return {};
     }
 
     static int ScreenDpi()
@@ -535,6 +659,22 @@ TEST_F(Scaling, StartsByTheRuleAtTheScreensPixelsPerInch)
     EXPECT_EQ(frame.top, 215);
 }
 
+// The run measures the face it asks for.
+TEST_F(Scaling, TheFormsFaceIsTheSubstituteAsked)
+{
+    const char *face = std::getenv("TUVO_TEST_FACE");
+    if (face == nullptr)
+        GTEST_SKIP() << "the form's own face";
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(
+        dc, reinterpret_cast<HFONT>(SendMessageA(Control("edtA1"), WM_GETFONT, 0, 0)));
+    char name[LF_FACESIZE] = {};
+    GetTextFaceA(dc, sizeof name, name);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    EXPECT_STREQ(name, face);
+}
+
 TEST_F(Scaling, DpiChangedRebuildsFontAndLayoutAndTakesTheSuggestedRectangle)
 {
     const int start = ScreenDpi();
@@ -549,8 +689,8 @@ TEST_F(Scaling, DpiChangedRebuildsFontAndLayoutAndTakesTheSuggestedRectangle)
             &wanted, static_cast<DWORD>(GetWindowLongPtrA(form_->Handle(), GWL_STYLE)), FALSE,
             static_cast<DWORD>(GetWindowLongPtrA(form_->Handle(), GWL_EXSTYLE)),
             static_cast<UINT>(dpi));
-        EXPECT_EQ(size.cx, wanted.right - wanted.left) << "at " << dpi;
-        EXPECT_EQ(size.cy, wanted.bottom - wanted.top) << "at " << dpi;
+        EXPECT_GE(size.cx, wanted.right - wanted.left) << "at " << dpi;
+        EXPECT_GE(size.cy, wanted.bottom - wanted.top) << "at " << dpi;
         const RECT suggested = {200 + dpi, 100, 200 + dpi + size.cx, 100 + size.cy};
         SendMessageA(form_->Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
                      reinterpret_cast<LPARAM>(&suggested));

@@ -4,7 +4,10 @@
 # the other tests share does not.
 #   on-xvfb.sh PROGRAM.exe [ARGS...]
 # With TUVO_WINE_LOGPIXELS set (say "96 144 192"), the program runs once at each of those pixel
-# densities, the prefix's LogPixels, and finds the one it runs at in TUVO_TEST_LOGPIXELS.
+# densities, the prefix's LogPixels, and finds the one it runs at in TUVO_TEST_LOGPIXELS. With
+# TUVO_WINE_FACE set too, once more at the last of them with TUVO_TEST_FACE naming that face for
+# the program to put in the form's place (Wine substitutes only a face it lacks, and it has the
+# form's own).
 set -euo pipefail
 # shellcheck source=scripts/xsession.sh
 source "$(dirname "$0")/../../scripts/xsession.sh"
@@ -26,3 +29,7 @@ for dpi in $TUVO_WINE_LOGPIXELS; do
     echo "== at $dpi pixels per inch"
     TUVO_TEST_LOGPIXELS=$dpi wine "$@" </dev/null
 done
+if [ -n "${TUVO_WINE_FACE:-}" ]; then
+    echo "== at $dpi pixels per inch in $TUVO_WINE_FACE"
+    TUVO_TEST_LOGPIXELS=$dpi TUVO_TEST_FACE=$TUVO_WINE_FACE wine "$@" </dev/null
+fi

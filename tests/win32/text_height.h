@@ -8,16 +8,17 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 namespace tuvo::test {
 
-inline int FormTextHeight(int fontHeight)
+inline int FormTextHeight(int fontHeight, std::string_view face = FormDefinition().Font.Name)
 {
     const TFontDef &font = FormDefinition().Font;
     HFONT handle
         = CreateFontA(fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                       static_cast<DWORD>(font.Charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                      DEFAULT_QUALITY, DEFAULT_PITCH, std::string(font.Name).c_str());
+                      DEFAULT_QUALITY, DEFAULT_PITCH, std::string(face).c_str());
     HDC dc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(dc, handle);
     TEXTMETRICA metrics {};
