@@ -135,6 +135,12 @@ done <"$tmp/needed"
 hardening_skips=()
 scrt1=$(c++ -print-file-name=Scrt1.o)
 readelf -n "$scrt1" 2>/dev/null | grep -q 'x86 feature: IBT, SHSTK' || hardening_skips+=(--nocfprotection)
+# Branch protection (BTI and PAC) is an AArch64 mark, which hardening-check 2.25 asks of every
+# program: Debian's own programs have it only where the start-up file has it.
+if hardening-check --help 2>&1 | grep -q -- --nobranchprotection; then
+    readelf -n "$scrt1" 2>/dev/null | grep -q 'AArch64 feature: BTI, PAC' \
+        || hardening_skips+=(--nobranchprotection)
+fi
 hardening-check ${hardening_skips[@]+"${hardening_skips[@]}"} "$binary" >"$tmp/hardening" 2>&1 \
     || fail "hardening-check ${hardening_skips[*]}: $(cat "$tmp/hardening")"
 cat "$tmp/hardening"
@@ -204,12 +210,21 @@ grep -q '^Categories=\(.*;\)\?Utility;' "$desktop" || fail "the desktop entry is
 # --- The metainfo -----------------------------------------------------------------------------
 metainfo=$pkgroot/usr/share/metainfo/$app_id.metainfo.xml
 # "example" is the reserved test domain, which AppStream does not know as a top-level domain.
-appstreamcli validate --no-net --strict --override=cid-maybe-not-rdns=pedantic "$metainfo" \
+# One --override takes a comma-separated list; a second one would replace the first.
+validate_overrides=cid-maybe-not-rdns=pedantic
+# <developer> replaced <developer_name> in AppStream 1.0, whose validator rejects the old tag;
+# the validators before 1.0 do not know the new one yet.
+appstream_version=$(appstreamcli --version | sed -n 's/^AppStream version: //p')
+if dpkg --compare-versions "$appstream_version" lt 1.0; then
+    validate_overrides+=,unknown-tag=pedantic
+fi
+appstreamcli validate --no-net --strict --override="$validate_overrides" "$metainfo" \
     >"$tmp/validate" 2>&1 || fail "appstreamcli validate: $(cat "$tmp/validate")"
 appstreamcli validate-tree --no-net "$pkgroot" >"$tmp/tree" 2>&1 \
     || fail "appstreamcli validate-tree: $(cat "$tmp/tree")"
-# The text of an element that sits on one line, as it does in our template.
-tag() { sed -n "s|.*<$1\( [^>]*\)\?>\(.*\)</$1>.*|\2|p" "$metainfo"; }
+# The text of the first element of that name (the component's own, before the developer's
+# <name>), which sits on one line, as it does in our template.
+tag() { sed -n "s|.*<$1\( [^>]*\)\?>\(.*\)</$1>.*|\2|p" "$metainfo" | head -n 1; }
 [ "$(tag id)" = "$app_id" ] || fail "the metainfo's id is '$(tag id)'"
 [ "$(tag launchable)" = "$app_id.desktop" ] \
     || fail "the metainfo launches '$(tag launchable)', not the installed $app_id.desktop"
