@@ -44,7 +44,11 @@ endif()
 add_compile_options(
     "$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=${tuvo_fortify_level}>")
 
-foreach(flag IN ITEMS -fstack-protector-strong -fstack-clash-protection -fcf-protection)
+# Control-flow protection is -fcf-protection on x86 (CET) and -mbranch-protection on AArch64
+# (BTI and PAC); a compiler for the other architecture rejects the flag, and the check leaves it
+# out.
+foreach(flag IN ITEMS -fstack-protector-strong -fstack-clash-protection -fcf-protection
+        -mbranch-protection=standard)
     string(MAKE_C_IDENTIFIER "TUVO_HAVE${flag}" have_flag)
     check_cxx_compiler_flag(${flag} ${have_flag})
     if(${have_flag})
