@@ -209,14 +209,19 @@ QRect IndicatorRect(const QWidget &widget)
     return IndicatorRectAt(widget, widget.size());
 }
 
-void ArrangeForm(QWidget &window, const TFormDef &form)
+TFormScale FormScale(const TFormDef &form)
 {
-    QScreen *screen = FormScreen(form);
+    const QScreen *screen = FormScreen(form);
     const int pixelsPerInch
         = screen != nullptr ? qRound(screen->logicalDotsPerInchY()) : form.PixelsPerInch;
-    const TFormScale scale = ScaleFor(form, pixelsPerInch, [&form](int height) {
+    return ScaleFor(form, pixelsPerInch, [&form](int height) {
         return QFontMetrics(FormFont(form.Font, height)).height();
     });
+}
+
+void ArrangeForm(QWidget &window, const TFormDef &form, const TFormScale &scale)
+{
+    QScreen *screen = FormScreen(form);
     window.setFont(FormFont(form.Font, scale.FontHeight));
 
     std::vector<QWidget *> widgets;

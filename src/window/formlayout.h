@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scaling.h"
 #include "untMain.h"
 
 #include <QFont>
@@ -35,8 +36,11 @@ QRect TextRect(const QWidget &widget);
 // The check box's indicator; empty for other controls.
 QRect IndicatorRect(const QWidget &widget);
 
+// The scale on the screen the form opens on.
+TFormScale FormScale(const TFormDef &form);
+
 // Scales, fits and places every control of `form` that `window` holds (found by name), and
-// gives the window its fixed client size and its place on the screen.
-void ArrangeForm(QWidget &window, const TFormDef &form);
+// gives the window the form's font at `scale`, its fixed client size and its place on the screen.
+void ArrangeForm(QWidget &window, const TFormDef &form, const TFormScale &scale);
 
 } // namespace tuvo

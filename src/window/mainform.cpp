@@ -95,6 +95,26 @@ QAccessibleInterface *FormAccessible(const QString & /*className*/, QObject *obj
     return nullptr;
 }
 
+// While the controls are made, the application's font is the one they will show: QLineEdit lays
+// its text out in the application's font before it takes its own, and each font costs Qt a font
+// engine of its own and a sort of every installed font. Windows made later (the error box, an
+// edit's menu) have the desktop's font again.
+class TFontWhileMade
+{
+public:
+    explicit TFontWhileMade(const QFont &font)
+        : desktop_(QApplication::font())
+    {
+        QApplication::setFont(font.resolve(desktop_));
+    }
+    TFontWhileMade(const TFontWhileMade &) = delete;
+    TFontWhileMade &operator=(const TFontWhileMade &) = delete;
+    ~TFontWhileMade() { QApplication::setFont(desktop_); }
+
+private:
+    QFont desktop_;
+};
+
 } // namespace
 
 QFont FormFont(const TFontDef &font, int height)
@@ -157,9 +177,15 @@ TMainForm::TMainForm(const TFormDef &definition, TReport report)
     setPalette(colours);
     PaintText(*this, definition.Font.Color);
 
-    for (const TControlDef &control : definition.Controls)
-        Realise(control);
-    ArrangeForm(*this, definition);
+    const TFormScale scale = FormScale(definition);
+    const QFont font = FormFont(definition.Font, scale.FontHeight);
+    setFont(font);
+    {
+        const TFontWhileMade madeInFormFont(font);
+        for (const TControlDef &control : definition.Controls)
+            Realise(control);
+    }
+    ArrangeForm(*this, definition, scale);
 
     for (const TControlDef &control : definition.Controls) {
         if (control.FocusControl.empty())
