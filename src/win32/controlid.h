@@ -17,6 +17,6 @@ constexpr int ControlId(std::size_t row)
 
 // The form's window class is the form's class name from its definition; the application's
 // hidden window, which carries the taskbar button, has this one.
-inline constexpr char kApplicationClassName[] = "TApplication";
+inline constexpr char kApplicationClassName[] = "TUVOCalcApplication";
 
 } // namespace tuvo::win32

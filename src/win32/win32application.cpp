@@ -1,6 +1,7 @@
-// The application object on Win32. As on the platform the form's definition comes from, the
-// application has a window of its own: it has no size and is never seen, but it carries the
-// taskbar button with the application's title and icon, and minimising the form minimises it.
+// The application object on Win32. The application has a window of its own, of no size and never
+// seen, that owns the form: it carries the taskbar button with the application's title, the
+// caption of its error boxes, and its icon, and minimising the form minimises it. A form owned
+// by another window has no taskbar button of its own.
 #include "application.h"
 
 #include "applicationtitle.h"

@@ -267,7 +267,7 @@ for case in "${error_cases[@]}"; do
     clip_arm
     keys_to "$box" key ctrl+c
     if clip_take; then
-        # Lines may end in CR LF, as on the system the box's copy format comes from.
+        # Lines may end in CR LF, as Windows ends those of a message box it copies.
         clipped=${clipped//$'\r'/}
         grep -qxF 'Tuvocalc' <<<"$clipped" || fail "$how: the copied box names no caption 'Tuvocalc': '$clipped'"
         if grep -qxF "$message" <<<"$clipped"; then
