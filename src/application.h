@@ -21,9 +21,9 @@ public:
     // Shows the main form and dispatches events until it is closed; returns the exit code.
     int Run();
 
-    struct TImpl;
-
 private:
+    // What the window layer keeps: each layer defines it in its own application file.
+    struct TImpl;
     std::unique_ptr<TImpl> impl_;
 };
 

@@ -306,12 +306,12 @@ TWinControl *TWinForm::ControlOf(HWND hwnd) const
 
 // The one place where our code is entered from a window message: nothing thrown by a handler
 // unwinds into the system's frames.
-void TWinForm::Run(const std::function<void()> &handler)
+void TWinForm::Call(const std::function<void()> &handler)
 {
     CallHandler(handler, [this](const std::string &text) { callbacks_.ShowError(text); });
 }
 
-bool TWinForm::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result)
+bool TWinForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result)
 {
     switch (message) {
     case WM_COMMAND: {
@@ -320,7 +320,7 @@ bool TWinForm::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &resul
         TWinControl *control = ControlOf(reinterpret_cast<HWND>(lParam));
         if (HIWORD(wParam) == BN_CLICKED && control != nullptr && control->Def().OnClick) {
             const TNotifyEvent onClick = control->Def().OnClick;
-            Run([this, onClick, control] { ((*frmMain_).*onClick)(control); });
+            Call([this, onClick, control] { ((*frmMain_).*onClick)(control); });
         }
         result = 0;
         return true;
@@ -412,7 +412,7 @@ LRESULT CALLBACK TWinForm::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LP
         self->hwnd_ = nullptr;
     }
     LRESULT result = 0;
-    if (self->Handle(message, wParam, lParam, result))
+    if (self->OnMessage(message, wParam, lParam, result))
         return result;
     return DefDlgProcA(hwnd, message, wParam, lParam);
 }
@@ -422,7 +422,7 @@ void TWinForm::KeyDown(TWinControl &control, TWord &key, TShiftState shift)
     const TKeyEvent onKeyDown = control.Def().OnKeyDown;
     if (onKeyDown == nullptr)
         return;
-    Run([this, onKeyDown, &control, &key, shift] {
+    Call([this, onKeyDown, &control, &key, shift] {
         ((*frmMain_).*onKeyDown)(&control, key, shift);
     });
 }

@@ -43,7 +43,8 @@ private:
     static constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
 
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    bool Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result);
+    // What the form does on a message it handles itself; false leaves it to the dialog manager.
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result);
     DWORD Style() const;
     // The outer frame around the fitted client area, at that DPI.
     SIZE FrameSize(int dpi) const;
@@ -56,7 +57,7 @@ private:
     // away by the layout both window layers share; the client area follows.
     void Arrange();
     void CreateControls();
-    void Run(const std::function<void()> &handler);
+    void Call(const std::function<void()> &handler);
     void KeyDown(TWinControl &control, TWord &key, TShiftState shift) override;
     TWinControl *ControlOf(HWND hwnd) const;
 

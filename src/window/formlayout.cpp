@@ -181,8 +181,8 @@ QSize FittedSize(const QWidget &widget, const TControlDef &control, QSize bounds
     const int textHeight = QFontMetrics(widget.font()).height();
 
     QSize size = bounds;
-    // The style's rects grow with the control, one for one, so this settles at once; the second
-    // round is for a style that rounds.
+    // The style's rects grow with the control, one for one, so this settles at once; the further
+    // rounds are for a style that rounds.
     for (int round = 0; round < 3; ++round) {
         const QRect text = TextRectAt(widget, size);
         int wider = std::max(0, textWidth - text.width());

@@ -46,7 +46,7 @@ TColor SystemColorOf(QPalette::ColorRole role)
 
 // Gives a role of the palette the definition's colour. A system colour that is the role's own
 // is left to the style, so that it follows the desktop's theme and its changes.
-void Paint(QPalette &palette, QPalette::ColorRole role, TColor color)
+void SetRoleColor(QPalette &palette, QPalette::ColorRole role, TColor color)
 {
     if (color == SystemColorOf(role))
         return;
@@ -64,11 +64,11 @@ void Paint(QPalette &palette, QPalette::ColorRole role, TColor color)
 }
 
 // A font's colour is that of its text in labels and the check box, and in edits.
-void PaintText(QWidget &widget, TColor color)
+void SetTextColor(QWidget &widget, TColor color)
 {
     QPalette palette = widget.palette();
-    Paint(palette, QPalette::WindowText, color);
-    Paint(palette, QPalette::Text, color);
+    SetRoleColor(palette, QPalette::WindowText, color);
+    SetRoleColor(palette, QPalette::Text, color);
     widget.setPalette(palette);
 }
 
@@ -173,9 +173,9 @@ TMainForm::TMainForm(const TFormDef &definition, TReport report)
     setObjectName(FromFieldText(definition.Name));
     setWindowTitle(FromFieldText(definition.Caption));
     QPalette colours = palette();
-    Paint(colours, QPalette::Window, definition.Color);
+    SetRoleColor(colours, QPalette::Window, definition.Color);
     setPalette(colours);
-    PaintText(*this, definition.Font.Color);
+    SetTextColor(*this, definition.Font.Color);
 
     const TFormScale scale = FormScale(definition);
     const QFont font = FormFont(definition.Font, scale.FontHeight);
@@ -284,7 +284,7 @@ void TMainForm::Realise(const TControlDef &control)
         widget->setToolTip(description);
     }
     if (!control.ParentFont)
-        PaintText(*widget, control.FontColor);
+        SetTextColor(*widget, control.FontColor);
 }
 
 void TMainForm::Bind(const TControlDef &control)
