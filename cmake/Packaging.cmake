@@ -33,7 +33,7 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     GROUP_READ GROUP_EXECUTE
     WORLD_READ WORLD_EXECUTE)
 
-install(TARGETS TUVOCalc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS TUVOCalc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tuvocalc)
 # strip keeps the compilers' .comment notes (the C runtime's objects bring theirs too); a shipped
 # program needs them no more than its symbols.
 if(CMAKE_OBJCOPY)
@@ -42,35 +42,50 @@ if(CMAKE_OBJCOPY)
             execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
                 \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:TUVOCalc>\"
                 COMMAND_ERROR_IS_FATAL ANY)
-        endif()")
+        endif()"
+        COMPONENT tuvocalc)
 endif()
 
 install(FILES ${linux_dir}/${TUVO_APP_ID}.desktop
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT tuvocalc)
 
 configure_file(${linux_dir}/${TUVO_APP_ID}.metainfo.xml.in
     ${PROJECT_BINARY_DIR}/resources/linux/${TUVO_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/resources/linux/${TUVO_APP_ID}.metainfo.xml
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT tuvocalc)
 
 foreach(size IN ITEMS 16 24 32 48 64 128 256)
     install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/tuvocalc-${size}.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
-        RENAME ${TUVO_APP_ID}.png)
+        RENAME ${TUVO_APP_ID}.png COMPONENT tuvocalc)
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/resources/tuvocalc.svg
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
-    RENAME ${TUVO_APP_ID}.svg)
+    RENAME ${TUVO_APP_ID}.svg COMPONENT tuvocalc)
 
-# Debian looks for a package's licence under this exact name and folder.
+install(FILES ${docs_dir}/TUVOCalc.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tuvocalc)
+
+# What only a Debian package holds: its licence under the name and folder Debian looks for, its
+# changelog in Debian's format and lintian's overrides. EXCLUDE_FROM_ALL keeps them out of a plain
+# `cmake --install`, which serves other systems too; CPack, and `--component tuvocalc`, install
+# them.
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/tuvocalc
-    RENAME copyright)
-install(FILES ${docs_dir}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/tuvocalc)
-install(FILES ${docs_dir}/TUVOCalc.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    RENAME copyright
+    COMPONENT tuvocalc EXCLUDE_FROM_ALL)
+install(FILES ${docs_dir}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/tuvocalc
+    COMPONENT tuvocalc EXCLUDE_FROM_ALL)
+install(FILES ${linux_dir}/tuvocalc.lintian-overrides
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
+    RENAME tuvocalc
+    COMPONENT tuvocalc EXCLUDE_FROM_ALL)
 
 set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGE_NAME "tuvocalc")
+# One Debian package per component, each under its own name.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL tuvocalc)
+set(CPACK_DEBIAN_TUVOCALC_PACKAGE_NAME "tuvocalc")
 set(CPACK_PACKAGE_VENDOR "The TUVO Calc developers")
 set(CPACK_PACKAGE_CONTACT "${TUVO_DEBIAN_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
@@ -78,10 +93,10 @@ set(CPACK_PACKAGE_DESCRIPTION [[
 TUVO Calc is a one-window desktop calculator that converts a TUVO value
 (0 to 2295) to and from its one-or-two-byte form (A1, A2), in decimal or
 hexadecimal.]])
+set(CPACK_COMPONENT_TUVOCALC_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${PROJECT_HOMEPAGE_URL}")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
@@ -95,8 +110,17 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE "xz")
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/CPackNormalize.cmake)
 
+# The release's source tarball is the dist target's (cmake/SourceTarball.cmake), exactly what git
+# tracks. CPack's own source package, for `cpack --config CPackSourceConfig.cmake`, packs the
+# checkout's files; its patterns are anchored at the checkout, so that a checkout under a folder
+# named build is packed too, and this build tree is left out whatever its name.
 set(CPACK_SOURCE_GENERATOR "TXZ")
-set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build/" "/\\\\.cache/")
+set(CPACK_SOURCE_IGNORE_FILES
+    "^${PROJECT_SOURCE_DIR}/\\\\.git(/|$)" "^${PROJECT_SOURCE_DIR}/build/"
+    "^${PROJECT_SOURCE_DIR}/\\\\.cache/" "^${PROJECT_BINARY_DIR}/")
 
 include(CPack)
+
+include(${CMAKE_CURRENT_LIST_DIR}/Dist.cmake)

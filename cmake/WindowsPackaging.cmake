@@ -48,4 +48,22 @@ set(CPACK_NSIS_TUVO_VERSION_QUAD "${TUVO_VERSION_QUAD}")
 
 set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
 
+# makensis reads its scripts in the builder's locale: under Turkish, for one, its case-insensitive
+# keywords no longer match (I and i are no case pair there) and MUI2.nsh fails. The wrapper runs
+# it in the C locale, whose UTF-8 form still reads the template's and the paths' UTF-8.
+find_program(TUVO_MAKENSIS makensis)
+if(TUVO_MAKENSIS)
+    file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/makensis.sh CONTENT [[
+#!/bin/sh
+# makensis in the C locale, whatever the builder's (CPACK_NSIS_EXECUTABLE).
+LC_ALL=C.UTF-8 exec "@TUVO_MAKENSIS@" "$@"
+]] @ONLY)
+    file(CHMOD ${PROJECT_BINARY_DIR}/makensis.sh
+        PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                    WORLD_READ WORLD_EXECUTE)
+    set(CPACK_NSIS_EXECUTABLE ${PROJECT_BINARY_DIR}/makensis.sh)
+endif()
+# The zip's times in UTC and no builder's uid in it (cmake/CPackNormalize.cmake).
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/CPackNormalize.cmake)
+
 include(CPack)

@@ -56,6 +56,7 @@ expected_files=(
     "./usr/share/icons/hicolor/scalable/apps/$app_id.svg"
     ./usr/share/doc/tuvocalc/copyright
     ./usr/share/doc/tuvocalc/changelog.gz
+    ./usr/share/lintian/overrides/tuvocalc
     ./usr/share/man/man1/TUVOCalc.1.gz
 )
 icon_sizes=(16 24 32 48 64 128 256)
@@ -172,9 +173,17 @@ if [ -f "$overrides" ]; then
     awk 'NF && $1 !~ /^#/ && prev !~ /^#/ { print "override without a reason: " $0 } { prev = $1 }' \
         "$overrides" | grep . && fail "lintian overrides need a reason"
 fi
-lintian --info --pedantic --display-experimental "$deb" >"$tmp/lintian" 2>"$tmp/lintian.err" \
-    || true
+lintian --info --pedantic --display-experimental --show-overrides "$deb" >"$tmp/lintian" \
+    2>"$tmp/lintian.err" || true
 grep -E '^[EWIPX]: ' "$tmp/lintian" && fail "lintian reports the tags above"
+# The spelling override is for machine code read as text: a word it silences must be in no text
+# of ours.
+sed -n 's/^O: [^ ]* spelling-error-in-binary \([^ ]*\) .*/\1/p' "$tmp/lintian" | sort -u \
+    | while read -r word; do
+        grep -rqiwF -- "$word" src resources docs README.md CHANGELOG.md \
+            && echo "the misspelling '$word' that lintian finds in the program is in our sources"
+    done >"$tmp/spelling"
+[ -s "$tmp/spelling" ] && fail "$(cat "$tmp/spelling")"
 grep -v 'running with root privileges' "$tmp/lintian.err" | grep . && fail "lintian failed"
 echo "lintian: $(grep -c '^[EWIPX]: ' "$tmp/lintian") tags"
 
@@ -239,10 +248,19 @@ case "$image" in
 esac
 
 # --- `cmake --install` puts the same files in the same places ---------------------------------
-cmake --install "$build" --prefix "$tmp/prefix" --strip >/dev/null
+# The package's component installs what the package holds; a plain install, for any system, the
+# same without what only a Debian package holds.
+cmake --install "$build" --prefix "$tmp/prefix" --component tuvocalc --strip >/dev/null
 diff -u <(cd "$pkgroot/usr" && find . ! -type d | sort) <(cd "$tmp/prefix" && find . ! -type d | sort) \
-    >"$tmp/install.diff" || fail "cmake --install differs from the package:
+    >"$tmp/install.diff" || fail "cmake --install --component tuvocalc differs from the package:
 $(cat "$tmp/install.diff")"
+DESTDIR=$tmp/destdir cmake --install "$build" --prefix /usr >/dev/null
+debian_only=(./usr/share/doc/tuvocalc/copyright ./usr/share/doc/tuvocalc/changelog.gz
+    ./usr/share/lintian/overrides/tuvocalc)
+diff -u <(printf '%s\n' "${expected_files[@]}" "${debian_only[@]}" | sort | uniq -u) \
+    <(cd "$tmp/destdir" && find . ! -type d | sort) >"$tmp/plain.diff" \
+    || fail "a plain cmake --install into a DESTDIR does not hold the package's files without the Debian ones:
+$(cat "$tmp/plain.diff")"
 
 if [ "$failures" -ne 0 ]; then
     echo "package checks: $failures failed" >&2
