@@ -1,5 +1,7 @@
 #include "win32accessible.h"
 
+#include "win32libraries.h"
+
 #include <commctrl.h>
 #include <oleacc.h>
 
@@ -87,8 +89,8 @@ public:
             return E_POINTER;
         if (child.vt != VT_I4 || child.lVal != CHILDID_SELF)
             return standard_->get_accDescription(child, description);
-        *description
-            = SysAllocStringLen(description_.data(), static_cast<UINT>(description_.size()));
+        *description = AccessibilityLibraries()->SysAllocStringLen(
+            description_.data(), static_cast<UINT>(description_.size()));
         return *description != nullptr ? S_OK : E_OUTOFMEMORY;
     }
     HRESULT STDMETHODCALLTYPE get_accParent(IDispatch **parent) override
@@ -199,14 +201,17 @@ LRESULT CALLBACK DescribedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     case WM_GETOBJECT: {
         if (static_cast<LONG>(lParam) != OBJID_CLIENT)
             break;
+        // Loaded here, when assistive technology first asks, not with the program.
+        const TAccessibilityLibraries *libraries = AccessibilityLibraries();
         IAccessible *standard = nullptr;
-        if (FAILED(CreateStdAccessibleObject(hwnd, OBJID_CLIENT, __uuidof(IAccessible),
-                                             reinterpret_cast<void **>(&standard))))
+        if (libraries == nullptr
+            || FAILED(libraries->CreateStdAccessibleObject(
+                hwnd, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void **>(&standard))))
             break;
         auto *object = new TDescribedAccessible(hwnd, standard, *description);
         // LresultFromObject holds its own reference until the client takes the object.
-        const LRESULT result
-            = LresultFromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible *>(object));
+        const LRESULT result = libraries->LresultFromObject(__uuidof(IAccessible), wParam,
+                                                            static_cast<IAccessible *>(object));
         object->Release();
         return result;
     }

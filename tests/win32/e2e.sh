@@ -115,10 +115,16 @@ click() {
 }
 
 # Starts TUVOCalc.exe through launch.exe with that show command (1 normal, 3 maximised,
-# 7 minimised without activation).
+# 7 minimised without activation), and Wine's debug channels as the second argument says.
 start_app() {
-    wine "$launch" "$1" "$exe_path" </dev/null >"$work/app.log" 2>&1 &
+    WINEDEBUG=${2:-$WINEDEBUG} wine "$launch" "$1" "$exe_path" </dev/null >"$work/app.log" 2>&1 &
     app_pid=$!
+}
+
+# Whether the program has loaded a module (file name), by the loader's report (start_app ...
+# +loaddll). launch.exe reports there too, but loads nothing asked about here.
+loaded() {
+    grep -qiF "\\$1\"" "$work/app.log"
 }
 
 # Waits for the program to end (bounded) and checks its exit code.
@@ -149,7 +155,7 @@ muldiv() { echo $((($1 * $2 + $3 / 2) / $3)); }
 
 section="start-up"
 echo "== $section"
-start_app 1
+start_app 1 +loaddll
 wait_for form.active 1 60 || fatal "the window did not appear: $(cat "$work/app.log")"
 check_rows <<'EOF'
 form.caption TUVO Calc
@@ -221,6 +227,18 @@ x_focus_is() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 xs_wait_until 30 x_focus_is "$form_xid" || fail "the window never got the keyboard focus"
 # Labels fit their text: as wide as needed, never wider than the space the form gives them.
 [ "${S[Label3.width]}" -gt 0 ] || fail "Label3 has no width"
+# Assistive technology's libraries wait until it asks; a control then answers with its object.
+# (msimg32 is not the program's: Wine's theme library loads it to draw the themed controls.)
+exe_name=$(basename "$exe")
+loaded "$exe_name" || fail "the loader's report (+loaddll) does not show $exe_name"
+for dll in oleacc.dll oleaut32.dll; do
+    if loaded $dll; then fail "$dll is loaded at start, before anything asks"; fi
+done
+answer=$(wine "$probe" ask btnCalcTUVO 2>/dev/null </dev/null | tr -d '\r')
+[ "${answer:-0}" != 0 ] || fail "btnCalcTUVO gave no accessible object (answer '$answer')"
+for dll in oleacc.dll oleaut32.dll; do
+    loaded $dll || fail "$dll is not loaded after WM_GETOBJECT"
+done
 
 # --- conversions, by Enter and by the buttons -----------------------------------------------
 

@@ -290,6 +290,26 @@ int FontHeight(int height)
     return 0;
 }
 
+// Asks a control for its accessible object, as assistive technology does first; prints what the
+// program answered (0: nothing).
+int Ask(const std::string &name)
+{
+    HWND form = FindForm();
+    const auto &controls = tuvo::FormDefinition().Controls;
+    for (std::size_t row = 0; row < controls.size(); ++row) {
+        if (form == nullptr || controls[row].Name != name)
+            continue;
+        DWORD_PTR result = 0;
+        if (SendMessageTimeoutA(GetDlgItem(form, tuvo::win32::ControlId(row)), WM_GETOBJECT, 0,
+                                static_cast<LPARAM>(OBJID_CLIENT), SMTO_ABORTIFHUNG, 10000, &result)
+            == 0)
+            return 1;
+        std::printf("%llu\n", static_cast<unsigned long long>(result));
+        return 0;
+    }
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -319,8 +339,10 @@ int main(int argc, char **argv)
         return Clip(args[1]);
     if (args.size() == 2 && args[0] == "fontheight")
         return FontHeight(std::atoi(args[1].c_str()));
+    if (args.size() == 2 && args[0] == "ask")
+        return Ask(args[1]);
     std::fprintf(stderr,
                  "usage: probe dump | wait KEY VALUE SECONDS | restore | close | texts CAPTION S | "
-                 "fontheight H | clip T\n");
+                 "fontheight H | clip T | ask CONTROL\n");
     return 2;
 }
