@@ -12,31 +12,34 @@ namespace tuvo::win32 {
 
 namespace {
 
-COLORREF ColorOf(TColor color)
+// Under High Contrast the form follows the system's colours only, as every other window does:
+// text in the window text colour on the window colour, the grey in the system's grey text.
+// Otherwise the stored colours: -1 is the stored grey, which is no system colour.
+int SystemColorOf(TColor color, bool highContrast)
 {
     switch (color) {
     case TColor::clBtnFace:
-        return GetSysColor(COLOR_BTNFACE);
+        return highContrast ? COLOR_WINDOW : COLOR_BTNFACE;
     case TColor::clWindowText:
-        return GetSysColor(COLOR_WINDOWTEXT);
+        return COLOR_WINDOWTEXT;
     case TColor::clGray:
-        return RGB(128, 128, 128);
+        return highContrast ? COLOR_GRAYTEXT : -1;
     }
-    return GetSysColor(COLOR_WINDOWTEXT);
+    return COLOR_WINDOWTEXT;
+}
+
+COLORREF ColorOf(TColor color)
+{
+    const int system = SystemColorOf(color, HighContrast());
+    return system < 0 ? RGB(128, 128, 128) : GetSysColor(system);
 }
 
 // Brushes of the system, which nobody deletes: the system colours' own, and the stock grey.
 HBRUSH BrushOf(TColor color)
 {
-    switch (color) {
-    case TColor::clBtnFace:
-        return GetSysColorBrush(COLOR_BTNFACE);
-    case TColor::clWindowText:
-        return GetSysColorBrush(COLOR_WINDOWTEXT);
-    case TColor::clGray:
-        return static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)); // RGB(128, 128, 128)
-    }
-    return GetSysColorBrush(COLOR_BTNFACE);
+    const int system = SystemColorOf(color, HighContrast());
+    return system < 0 ? static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)) // RGB(128, 128, 128)
+                      : GetSysColorBrush(system);
 }
 
 TColor FontColorOf(const TFormDef &form, const TControlDef &control)
@@ -375,6 +378,13 @@ bool TWinForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &re
         result = 0;
         return true;
     }
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+        // The system's colours, or High Contrast, changed: every control repaints in the
+        // colours the form now gives it.
+        RedrawWindow(hwnd_, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        return false;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_MINIMIZE && callbacks_.Minimize) {
             callbacks_.Minimize();

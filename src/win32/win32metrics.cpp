@@ -39,6 +39,14 @@ template<typename Function> Function *User32Function(const char *name)
 
 } // namespace
 
+bool HighContrast()
+{
+    HIGHCONTRASTW contrast {};
+    contrast.cbSize = sizeof contrast;
+    return SystemParameters(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) != FALSE
+        && (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
+}
+
 int WindowDpi(HWND hwnd)
 {
     using GetDpiForWindowFunction = UINT WINAPI(HWND);

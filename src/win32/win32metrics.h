@@ -14,6 +14,14 @@ TFormScale FormScaleAt(const TFormDef &form, int pixelsPerInch);
 
 HFONT CreateFormFont(const TFontDef &font, int height);
 
+// The system's SystemParametersInfoW, through which the form asks whether High Contrast is on:
+// a test puts its own answer here, since Wine never reports High Contrast.
+using TSystemParameters = BOOL WINAPI(UINT action, UINT param, PVOID value, UINT winIni);
+inline TSystemParameters *SystemParameters = &SystemParametersInfoW;
+
+// Whether the user has High Contrast on: then every colour is the system's.
+bool HighContrast();
+
 // The pixels per inch of the monitor the window is on; the system's before Windows 10 1607.
 int WindowDpi(HWND hwnd);
 
