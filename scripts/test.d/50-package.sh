@@ -16,11 +16,8 @@ cpack --preset packaging
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+# shellcheck source=scripts/failures.sh
+source scripts/failures.sh
 
 app_id=example.tuvocalc.TUVOCalc
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")

@@ -11,11 +11,8 @@ tmp=$(mktemp -d "${TMPDIR:-/tmp}/tuvo-libpath.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 mkdir -m 700 "$tmp/xdg" "$tmp/decoys"
 
-failures=0
-fail() {
-    printf 'FAIL %s\n' "$*" >&2
-    ((++failures))
-}
+# shellcheck source=scripts/failures.sh
+source "$(dirname "$0")/../../scripts/failures.sh"
 
 # search_paths FILE: its RPATH and RUNPATH entries, one a line ("" for an empty entry).
 search_paths() {

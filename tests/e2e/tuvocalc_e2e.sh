@@ -18,11 +18,8 @@ source "$here/common.sh"
 need_tools Xvfb openbox xdotool xclip xprop xwininfo
 end_if_missing
 
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+# shellcheck source=scripts/failures.sh
+source "$here/../../scripts/failures.sh"
 die() {
     echo "FAIL: $*" >&2
     [[ -s $xs_tmp/app.log ]] && { echo "--- TUVOCalc's output:" >&2; cat "$xs_tmp/app.log" >&2; }

@@ -13,25 +13,8 @@ exe=$1
 probe=$2
 launch=$3
 
-# shellcheck source=scripts/xsession.sh
-source "$(dirname "$0")/../../scripts/xsession.sh"
-# shellcheck source=scripts/windows/wine-prefix.sh
-source "$(dirname "$0")/../../scripts/windows/wine-prefix.sh"
-work=$xs_tmp
-app_pid=
-failures=0
-
-# Wine goes before the X server it draws on.
-xs_before_cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-    tuvo_wine_cleanup
-    return 0
-}
-
-fatal() {
-    echo "FATAL: $*" >&2
-    exit 1
-}
+# shellcheck source=tests/win32/wine-session.sh
+source "$(dirname "$0")/wine-session.sh"
 
 # --- the display, the window manager and the Wine prefix -----------------------------------
 
@@ -68,11 +51,6 @@ wait_for() {
         return 1
     fi
     load_state
-}
-
-fail() {
-    echo "  FAIL [$section] $*"
-    failures=$((failures + 1))
 }
 
 check() {
@@ -118,7 +96,7 @@ click() {
 # 7 minimised without activation), and Wine's debug channels as the second argument says.
 start_app() {
     WINEDEBUG=${2:-$WINEDEBUG} wine "$launch" "$1" "$exe_path" </dev/null >"$work/app.log" 2>&1 &
-    app_pid=$!
+    wine_pid=$!
 }
 
 # Whether the program has loaded a module (file name), by the loader's report (start_app ...
@@ -131,22 +109,22 @@ loaded() {
 expect_exit() {
     local want=$1
     for _ in $(seq 200); do
-        kill -0 "$app_pid" 2>/dev/null || break
+        kill -0 "$wine_pid" 2>/dev/null || break
         sleep 0.1
     done
-    if kill -0 "$app_pid" 2>/dev/null; then
+    if kill -0 "$wine_pid" 2>/dev/null; then
         fail "the program did not end"
         # End everything in the prefix so that the next case starts alone.
         wineserver -k 2>/dev/null
         wineserver -w 2>/dev/null
-        wait "$app_pid" 2>/dev/null
+        wait "$wine_pid" 2>/dev/null
         wineserver -p
     else
         local rc=0
-        wait "$app_pid" || rc=$?
+        wait "$wine_pid" || rc=$?
         [ "$rc" = "$want" ] || fail "exit code $rc, want $want"
     fi
-    app_pid=
+    wine_pid=
 }
 
 muldiv() { echo $((($1 * $2 + $3 / 2) / $3)); }

@@ -14,29 +14,8 @@ probe=$3
 launch=$4
 shortcut=$5
 
-# shellcheck source=scripts/xsession.sh
-source "$(dirname "$0")/../../scripts/xsession.sh"
-# shellcheck source=scripts/windows/wine-prefix.sh
-source "$(dirname "$0")/../../scripts/windows/wine-prefix.sh"
-work=$xs_tmp
-setup_pid=
-failures=0
-
-xs_before_cleanup() {
-    [ -n "$setup_pid" ] && kill "$setup_pid" 2>/dev/null
-    tuvo_wine_cleanup
-    return 0
-}
-
-fatal() {
-    echo "FATAL: $*" >&2
-    exit 1
-}
-
-fail() {
-    echo "  FAIL [$section] $*"
-    failures=$((failures + 1))
-}
+# shellcheck source=tests/win32/wine-session.sh
+source "$(dirname "$0")/wine-session.sh"
 
 expect() {
     local what=$1 got=$2 want=$3
@@ -75,7 +54,7 @@ wait_gone() {
 section="licence page"
 echo "== $section"
 wine "$setup" </dev/null >"$work/setup.log" 2>&1 &
-setup_pid=$!
+wine_pid=$!
 if wine "$probe" texts "TUVO Calc Setup" 60 >"$work/texts" 2>/dev/null </dev/null; then
     page=$(tr -d '\r' <"$work/texts" | sed -n 's/^RichEdit20[AW]=//p' | sed 's/\\r//g; s/\\n//g')
     want=$(tr -d '\r\n' <"$licence")
@@ -83,9 +62,9 @@ if wine "$probe" texts "TUVO Calc Setup" 60 >"$work/texts" 2>/dev/null </dev/nul
 else
     fail "the installer showed no window: $(cat "$work/setup.log")"
 fi
-kill "$setup_pid" 2>/dev/null
-wait "$setup_pid" 2>/dev/null
-setup_pid=
+kill "$wine_pid" 2>/dev/null
+wait "$wine_pid" 2>/dev/null
+wine_pid=
 # Nothing is installed before the last page.
 before=$(snapshot)
 

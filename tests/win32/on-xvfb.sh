@@ -9,14 +9,8 @@
 # the program to put in the form's place (Wine substitutes only a face it lacks, and it has the
 # form's own).
 set -euo pipefail
-# shellcheck source=scripts/xsession.sh
-source "$(dirname "$0")/../../scripts/xsession.sh"
-# shellcheck source=scripts/windows/wine-prefix.sh
-source "$(dirname "$0")/../../scripts/windows/wine-prefix.sh"
-# Wine goes before the X server it draws on.
-xs_before_cleanup() {
-    tuvo_wine_cleanup
-}
+# shellcheck source=tests/win32/wine-session.sh
+source "$(dirname "$0")/wine-session.sh"
 xs_start_x
 tuvo_wine_prefix
 if [ -z "${TUVO_WINE_LOGPIXELS:-}" ]; then

@@ -9,11 +9,8 @@ zip=$1
 exe=$2
 version=$3
 top=TUVOCalc-$version-win64
-failures=0
-fail() {
-    echo "  FAIL $*"
-    failures=$((failures + 1))
-}
+# shellcheck source=scripts/failures.sh
+source "$(dirname "$0")/../../scripts/failures.sh"
 
 listing=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
 want="$top/ $top/LICENSE.txt $top/README.txt $top/TUVOCalc.exe "
