@@ -8,6 +8,8 @@
 # Neither build shares anything with another stage's: each has its own clone and build folder.
 set -euo pipefail
 export LC_ALL=C.UTF-8
+# The listings below show times in UTC; each build sets its own zone.
+export TZ=UTC
 cd "$(dirname "$0")/../.."
 root=$PWD
 
@@ -136,5 +138,18 @@ for artifact in "${artifacts[@]}"; do
 done
 (cd "$one/build/dist/dist" && sha256sum --check --quiet SHA256SUMS) \
     || { echo "FAIL: SHA256SUMS does not match the release" >&2; failed=1; }
+
+# Neither build had SOURCE_DATE_EPOCH: their one time stamp is the changelog's release date.
+release_date=$(sed -n 's/^## [^ ]* (\([0-9-]*\))$/\1/p' CHANGELOG.md | head -n 1)
+dist=$one/build/dist/dist
+stamps=$(dpkg-deb --fsys-tarfile "$dist"/tuvocalc_*.deb | tar -tv --full-time | awk '{ print $4, $5 }' | sort -u)
+[ "$stamps" = "$release_date 00:00:00" ] \
+    || { echo "FAIL: the .deb's files are stamped '$stamps', not $release_date 00:00:00" >&2; failed=1; }
+stamps=$(tar -tvJf "$dist"/tuvocalc-*.tar.xz --full-time | awk '{ print $4, $5 }' | sort -u)
+[ "$stamps" = "$release_date 00:00:00" ] \
+    || { echo "FAIL: the source tarball's files are stamped '$stamps'" >&2; failed=1; }
+pe_stamp=$(x86_64-w64-mingw32-objdump -p "$one/build/dist/windows/TUVOCalc.exe" | sed -n 's/^Time\/Date[[:space:]]*//p')
+[ "$(date -u -d "$pe_stamp" +%F)" = "$release_date" ] \
+    || { echo "FAIL: TUVOCalc.exe is stamped $pe_stamp, not $release_date" >&2; failed=1; }
 [ "$failed" -eq 0 ] || exit 1
 echo "reproducible: every artifact the same"

@@ -14,8 +14,10 @@ tmp=$(mktemp -d /tmp/tuvo-source.XXXXXX)
 trap 'rm -rf "$tmp"' EXIT
 tarball=$tmp/$top.tar.xz
 
+# The release's time stamp where no SOURCE_DATE_EPOCH is set: its changelog's date.
+release_date=$(sed -n 's/^## [^ ]* (\([0-9-]*\))$/\1/p' CHANGELOG.md | head -n 1)
 cmake -DSOURCE_DIR="$root" -DOUTPUT="$tarball" -DTOP="$top" \
-    -DEPOCH="$(git log -1 --format=%ct)" -P cmake/SourceTarball.cmake
+    -DEPOCH="$(date -u -d "$release_date" +%s)" -P cmake/SourceTarball.cmake
 
 failures=0
 fail() {
