@@ -1,0 +1,624 @@
+#include "stream.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+namespace tuvo {
+
+namespace {
+
+// Every value that has a one-or-two-byte form: 0 to 2295.
+constexpr std::size_t kValueCount = 2296;
+constexpr std::int32_t kLargestValue = kValueCount - 1;
+constexpr std::int32_t kLargestByte = 255;
+
+// Blocks of this size are read and written: few system calls, and small enough to stay in the
+// cache and keep the memory a stream needs small.
+constexpr std::size_t kBlockSize = 64 * 1024;
+
+// Lines, or one value's raw bytes, each copied as 8 bytes at once and then counted by its size.
+// Text and sizes apart: the tables a loop uses stay small enough for the first-level cache.
+template<std::size_t N> struct Lines
+{
+    std::array<std::uint64_t, N> text {};
+    std::array<std::uint8_t, N> size {};
+
+    void Set(std::size_t i, const std::string &line)
+    {
+        std::memcpy(&text[i], line.data(), line.size());
+        size[i] = static_cast<std::uint8_t>(line.size());
+    }
+    char *Put(char *cursor, std::size_t i) const
+    {
+        std::memcpy(cursor, &text[i], sizeof text[i]);
+        return cursor + size[i];
+    }
+};
+// The longest line: "255 255\n".
+constexpr std::size_t kLongestLine = 8;
+
+// Every line the streams write, made once by the conversion core, so that the loops over the
+// input only look up.
+struct Tables
+{
+    Lines<kValueCount> values;                  // "601\n"
+    std::array<Lines<kValueCount>, 3> forms;    // by ByteForm: "249 97\n", "F9 61\n", raw
+    Lines<256> lonely;                          // the value of A1 alone
+    std::array<bool, 256> opensTwoByteForm {};  // does an A2 follow this A1?
+};
+
+const Tables &GetTables()
+{
+    static const Tables tables = [] {
+        Tables t;
+        for (std::size_t value = 0; value < kValueCount; ++value) {
+            const auto number = static_cast<std::int32_t>(value);
+            t.values.Set(value, NumberToText(number) + '\n');
+            const std::uint16_t packed = TUVOToBytes(static_cast<std::uint16_t>(value));
+            const unsigned a1 = packed & 0xFFu;
+            const unsigned a2 = packed >> 8u;
+            const bool two = BytesToTUVO(static_cast<std::uint8_t>(a1), 0)
+                != BytesToTUVO(static_cast<std::uint8_t>(a1), 1);
+            std::string decimal = NumberToText(static_cast<std::int32_t>(a1));
+            std::string hex = NumberToHex(static_cast<std::int32_t>(a1), 2);
+            std::string raw(1, static_cast<char>(a1));
+            if (two) {
+                decimal += ' ' + NumberToText(static_cast<std::int32_t>(a2));
+                hex += ' ' + NumberToHex(static_cast<std::int32_t>(a2), 2);
+                raw += static_cast<char>(a2);
+            }
+            t.forms[static_cast<std::size_t>(ByteForm::Decimal)].Set(value, decimal + '\n');
+            t.forms[static_cast<std::size_t>(ByteForm::Hex)].Set(value, hex + '\n');
+            t.forms[static_cast<std::size_t>(ByteForm::Binary)].Set(value, raw);
+        }
+        for (unsigned a1 = 0; a1 < 256; ++a1) {
+            const auto byte = static_cast<std::uint8_t>(a1);
+            t.opensTwoByteForm[a1] = BytesToTUVO(byte, 0) != BytesToTUVO(byte, 1);
+            const std::uint16_t value = BytesToTUVO(byte, 0);
+            t.lonely.text[a1] = t.values.text[value];
+            t.lonely.size[a1] = t.values.size[value];
+        }
+        return t;
+    }();
+    return tables;
+}
+
+// The separators between tokens: blanks, tabs, commas and line breaks (a CR of CRLF too).
+constexpr std::array<bool, 256> kSeparators = [] {
+    std::array<bool, 256> separators {};
+    for (const unsigned char c : {' ', '\t', ',', '\n', '\r'})
+        separators[c] = true;
+    return separators;
+}();
+
+constexpr bool IsSeparator(char c)
+{
+    return kSeparators[static_cast<unsigned char>(c)];
+}
+
+// The bytes at `p` as a number, the first in the lowest bits (compilers make this one load).
+template<class Word> Word LittleEndian(const char *p)
+{
+    Word word = 0;
+    for (std::size_t i = 0; i < sizeof(Word); ++i)
+        word |= static_cast<Word>(static_cast<Word>(static_cast<unsigned char>(p[i])) << (8u * i));
+    return word;
+}
+
+constexpr std::uint8_t kNotAHexDigit = 0xFF;
+constexpr std::array<std::uint8_t, 256> kHexDigits = [] {
+    std::array<std::uint8_t, 256> digits {};
+    digits.fill(kNotAHexDigit);
+    for (std::uint8_t i = 0; i < 10; ++i)
+        digits[std::size_t {'0'} + i] = i;
+    for (std::uint8_t i = 0; i < 6; ++i) {
+        digits[std::size_t {'A'} + i] = static_cast<std::uint8_t>(10 + i);
+        digits[std::size_t {'a'} + i] = static_cast<std::uint8_t>(10 + i);
+    }
+    return digits;
+}();
+
+constexpr unsigned HexDigit(char c)
+{
+    return kHexDigits[static_cast<unsigned char>(c)];
+}
+
+// A token as a message quotes it: control characters as \xNN, so that a message cannot move a
+// terminal's cursor, and a token too long to read cut short.
+std::string Quote(std::string_view token)
+{
+    static constexpr std::array<char, 16> kDigits
+        = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
+    const bool cut = token.size() > kMaxTokenLength;
+    std::string quoted = "'";
+    for (const char c : token.substr(0, kMaxTokenLength)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20u || byte == 0x7Fu) {
+            quoted += "\\x";
+            quoted += kDigits[byte >> 4u];
+            quoted += kDigits[byte & 0xFu];
+        } else {
+            quoted += c;
+        }
+    }
+    quoted += cut ? "...'" : "'";
+    return quoted;
+}
+
+class Output
+{
+public:
+    explicit Output(ByteSink &sink)
+        : sink_(sink)
+        , buffer_(kBlockSize + kLongestLine)
+        , cursor_(buffer_.data())
+    { }
+
+    // The loops keep the cursor in a local of their own: every byte written through a char
+    // pointer could change a member, so the compiler would load members again after each.
+    // A line of up to kLongestLine bytes may be put at a cursor not beyond Limit().
+    char *Cursor() const { return cursor_; }
+    const char *Limit() const { return buffer_.data() + kBlockSize; }
+    void Advance(char *cursor) { cursor_ = cursor; }
+
+    // The cursor a line may be put at.
+    char *Ensure(char *cursor)
+    {
+        if (cursor <= Limit())
+            return cursor;
+        cursor_ = cursor;
+        Flush();
+        return cursor_;
+    }
+
+    void Flush()
+    {
+        if (cursor_ != buffer_.data())
+            sink_.Write(buffer_.data(), static_cast<std::size_t>(cursor_ - buffer_.data()));
+        cursor_ = buffer_.data();
+    }
+
+    [[noreturn]] void Fail(char *cursor, const std::string &message)
+    {
+        cursor_ = cursor;
+        Flush();
+        throw EStreamError(message);
+    }
+
+private:
+    ByteSink &sink_;
+    std::vector<char> buffer_;
+    char *cursor_;
+};
+
+// The input of a text stream, a block at a time. A token is complete when a separator follows
+// it; at the end of the input a blank is appended so that the last one is too. Two NULs after
+// the data stop every loop that looks ahead. Lines are counted only when a message needs one,
+// and in each block as it is left behind, so that no loop counts them as it goes.
+// The bytes a loop may read after the end of the data: the first two are NULs.
+constexpr std::size_t kLookAhead = 8;
+
+class TextInput
+{
+public:
+    explicit TextInput(ByteSource &source)
+        : source_(source)
+        , buffer_(kMaxTokenLength + kBlockSize + 1 + kLookAhead)
+    { }
+
+    const char *End() const { return end_; }
+    bool AtEnd() const { return atEnd_; }
+
+    // Keeps the data from `from` on, moved to the start, and reads a block after it; returns
+    // where `from` is now.
+    const char *Refill(const char *from)
+    {
+        char *const data = buffer_.data();
+        lines_ += static_cast<std::uint64_t>(std::count(static_cast<const char *>(data), from, '\n'));
+        const std::uint64_t lineStart = LineStart(from);
+        if (lineStart != 0)
+            lineStart_ = lineStart;
+        const auto kept = static_cast<std::size_t>(end_ - from);
+        std::memmove(data, from, kept);
+        base_ += static_cast<std::uint64_t>(from - data);
+        const std::size_t read = source_.Read(data + kept, kBlockSize);
+        end_ = data + kept + read;
+        if (read == 0) {
+            *end_++ = ' ';
+            atEnd_ = true;
+        }
+        end_[0] = '\0';
+        end_[1] = '\0';
+        return data;
+    }
+
+    // "line 2, column 5: " for a place in the block.
+    std::string Where(const char *p) const
+    {
+        const auto line = lines_ + static_cast<std::uint64_t>(std::count(buffer_.data(), p, '\n'));
+        const std::uint64_t lineStart = LineStart(p);
+        const std::uint64_t column = Offset(p) - (lineStart != 0 ? lineStart : lineStart_) + 1;
+        return "line " + std::to_string(line + 1) + ", column " + std::to_string(column) + ": ";
+    }
+
+private:
+    std::uint64_t Offset(const char *p) const
+    {
+        return base_ + static_cast<std::uint64_t>(p - buffer_.data());
+    }
+
+    // Where the line after the last line break in the block before `p` starts; 0 for none.
+    std::uint64_t LineStart(const char *p) const
+    {
+        for (const char *q = p; q != buffer_.data(); --q) {
+            if (q[-1] == '\n')
+                return Offset(q);
+        }
+        return 0;
+    }
+
+    ByteSource &source_;
+    std::vector<char> buffer_;
+    char *end_ = buffer_.data();
+    bool atEnd_ = false;
+    std::uint64_t base_ = 0;      // the offset in the input of buffer_[0]
+    std::uint64_t lines_ = 0;     // line breaks before buffer_[0]
+    std::uint64_t lineStart_ = 0; // the offset where the line of buffer_[0] starts
+};
+
+// The plain decimal digits at the start of `p`, up to four, that a separator could end; 0 if
+// there are more or none. Eight bytes are tested at once: the length of a token varies from one
+// to the next, and a loop over its digits would mispredict its end every time.
+inline unsigned PlainDigits(const char *p)
+{
+    const std::uint64_t word = LittleEndian<std::uint64_t>(p);
+    constexpr std::uint64_t kHighNibbles = 0xF0F0F0F0F0F0F0F0u;
+    constexpr std::uint64_t kDigitHigh = 0x3030303030303030u;
+    constexpr std::uint64_t kSix = 0x0606060606060606u;
+    // Non-zero in every byte that is not "0" to "9": its high nibble is not 3, or its low one
+    // is above 9. A carry out of a byte of 0xFA or more only reaches bytes after a non-digit.
+    const std::uint64_t other = ((word & kHighNibbles) ^ kDigitHigh)
+        | (((word + kSix) & kHighNibbles) ^ kDigitHigh);
+    const unsigned count = other == 0 ? 8u : static_cast<unsigned>(std::countr_zero(other)) / 8u;
+    return count <= 4 ? count : 0;
+}
+
+// The value of the `digits` (1 to 4) plain decimal digits at `p`.
+inline unsigned PlainValue(const char *p, unsigned digits)
+{
+    auto word = LittleEndian<std::uint32_t>(p);
+    // The digits at the top, most significant first in the lowest byte: then two multiplications
+    // join them, in pairs and then the pairs.
+    word = (word & 0x0F0F0F0Fu) << (8u * (4u - digits));
+    word = word * 10u + (word >> 8u);
+    return (word & 0xFFu) * 100u + ((word >> 16u) & 0xFFu);
+}
+
+// A token read with the calculator's integer syntax, or nothing.
+std::optional<std::int32_t> ReadInteger(std::string_view token)
+{
+    if (token.size() > kMaxTokenLength)
+        return std::nullopt;
+    try {
+        return TextToNumber(token);
+    } catch (const EConvertError &) {
+        // Quoted our way by the caller: the message must not carry control characters.
+        return std::nullopt;
+    }
+}
+
+std::string NotAnInteger(std::string_view token)
+{
+    return Quote(token) + " is not a valid integer value";
+}
+
+// Calls cursor = take(number, start, cursor) for every token of a text stream, read as the
+// calculator reads an integer, with room for a line at the cursor. Up to four plain decimal
+// digits, which is every value and byte as people write them, are read here in the pass that
+// finds the token's end; every other token goes to TextToNumber.
+template<class Take> void ForEachInteger(TextInput &in, Output &out, Take &&take)
+{
+    const char *p = in.Refill(in.End());
+    const char *end = in.End();
+    const char *const limit = out.Limit();
+    char *cursor = out.Cursor();
+    for (;;) {
+        while (IsSeparator(*p))
+            ++p;
+        if (p == end) {
+            if (in.AtEnd())
+                break;
+            p = in.Refill(p);
+            end = in.End();
+            continue;
+        }
+        if (cursor > limit)
+            cursor = out.Ensure(cursor);
+        const char *const start = p;
+        const unsigned digits = PlainDigits(p);
+        if (digits != 0 && IsSeparator(p[digits])) {
+            p += digits;
+            cursor = take(static_cast<std::int32_t>(PlainValue(p - digits, digits)), start, cursor);
+            continue;
+        }
+        while (!IsSeparator(*p) && p != end)
+            ++p;
+        const std::string_view token(start, static_cast<std::size_t>(p - start));
+        if (token.size() > kMaxTokenLength)
+            out.Fail(cursor, in.Where(start) + NotAnInteger(token));
+        if (p == end) { // the token goes on in the next block
+            p = in.Refill(start);
+            end = in.End();
+            continue;
+        }
+        const std::optional<std::int32_t> read = ReadInteger(token);
+        if (!read)
+            out.Fail(cursor, in.Where(start) + NotAnInteger(token));
+        cursor = take(*read, start, cursor);
+    }
+    out.Advance(cursor);
+}
+
+// Calls cursor = take(byte, cursor) for every byte of a hexadecimal text stream, with room for
+// a line at the cursor: two digits make a byte, a run of digits is read two at a time, and a
+// token of one digit is a byte of its own.
+template<class Take> void ForEachHexByte(TextInput &in, Output &out, Take &&take)
+{
+    const char *p = in.Refill(in.End());
+    const char *end = in.End();
+    const char *const limit = out.Limit();
+    char *cursor = out.Cursor();
+    bool tokenStart = true;
+    for (;;) {
+        if (IsSeparator(*p)) {
+            do
+                ++p;
+            while (IsSeparator(*p));
+            tokenStart = true;
+        }
+        if (cursor > limit)
+            cursor = out.Ensure(cursor);
+        const unsigned high = HexDigit(p[0]);
+        const unsigned low = HexDigit(p[1]);
+        if ((high | low) <= 0xFu) {
+            cursor = take((high << 4u) | low, cursor);
+            p += 2;
+            tokenStart = false;
+            continue;
+        }
+        if (p == end) {
+            if (in.AtEnd())
+                break;
+            p = in.Refill(p);
+            end = in.End();
+            continue;
+        }
+        if (high <= 0xFu && p + 1 == end) { // its pair is in the next block
+            p = in.Refill(p);
+            end = in.End();
+            continue;
+        }
+        if (high <= 0xFu && IsSeparator(p[1])) {
+            if (!tokenStart)
+                out.Fail(cursor, in.Where(p) + Quote({p, 1}) + " is half a hex byte");
+            cursor = take(static_cast<unsigned>(HexToNumber({p, 1})), cursor);
+            ++p;
+            continue;
+        }
+        const char *rest = p;
+        while (!IsSeparator(*rest) && rest != end)
+            ++rest;
+        if (rest == end && !in.AtEnd() && static_cast<std::size_t>(rest - p) <= kMaxTokenLength) {
+            p = in.Refill(p); // the rest of the token, for the message
+            end = in.End();
+            continue;
+        }
+        out.Fail(cursor, in.Where(p) + Quote({p, static_cast<std::size_t>(rest - p)})
+                             + " is not a hex byte");
+    }
+    out.Advance(cursor);
+}
+
+// The other half of decoding: bytes in, one value a line out.
+class Decoder
+{
+public:
+    Decoder(Output &out, ByteForm form)
+        : out_(out)
+        , tables_(GetTables())
+        , form_(form)
+    { }
+
+    // Room for a line at the cursor; returns the cursor after what it wrote.
+    char *Feed(unsigned byte, char *cursor)
+    {
+        ++count_;
+        if (pendingAt_ != 0) {
+            pendingAt_ = 0;
+            return tables_.values.Put(cursor, BytesToTUVO(static_cast<std::uint8_t>(pending_),
+                                                          static_cast<std::uint8_t>(byte)));
+        }
+        if (tables_.opensTwoByteForm[byte]) {
+            pending_ = byte;
+            pendingAt_ = count_;
+            return cursor;
+        }
+        return tables_.lonely.Put(cursor, byte);
+    }
+
+    // For a loop that decodes on its own: the first byte it left waiting, as the count of
+    // bytes up to it.
+    void Pending(unsigned byte, std::uint64_t at)
+    {
+        pending_ = byte;
+        pendingAt_ = at;
+    }
+
+    void Finish()
+    {
+        if (pendingAt_ == 0)
+            return;
+        const auto byte = static_cast<std::int32_t>(pending_);
+        out_.Fail(out_.Cursor(),
+                  "the input ends inside a two-byte form (byte " + std::to_string(pendingAt_)
+                      + " is "
+                      + (form_ == ByteForm::Decimal ? NumberToText(byte) : NumberToHex(byte, 2))
+                      + ")");
+    }
+
+private:
+    Output &out_;
+    const Tables &tables_;
+    ByteForm form_;
+    std::uint64_t count_ = 0;
+    unsigned pending_ = 0;
+    std::uint64_t pendingAt_ = 0; // 0: no byte waits for its A2
+};
+
+void DecodeBinary(ByteSource &in, Output &out)
+{
+    const Tables &tables = GetTables();
+    std::vector<unsigned char> buffer(kBlockSize);
+    std::uint64_t offset = 0; // of buffer[0] in the input
+    int pending = -1;         // a first byte from the previous block, waiting for its A2
+    char *cursor = out.Cursor();
+    const char *const limit = out.Limit();
+    for (;;) {
+        const std::size_t size = in.Read(reinterpret_cast<char *>(buffer.data()), buffer.size());
+        if (size == 0)
+            break;
+        const unsigned char *p = buffer.data();
+        const unsigned char *const end = p + size;
+        if (pending >= 0) {
+            cursor = tables.values.Put(out.Ensure(cursor),
+                                       BytesToTUVO(static_cast<std::uint8_t>(pending), *p++));
+            pending = -1;
+        }
+        while (p < end) {
+            cursor = out.Ensure(cursor);
+            // One line at most for each byte read, so this many bytes need no check.
+            const auto room = static_cast<std::size_t>(limit - cursor) / kLongestLine + 1;
+            const unsigned char *const stop = p + std::min(room, static_cast<std::size_t>(end - p));
+            while (p < stop) {
+                const unsigned a1 = *p++;
+                if (!tables.opensTwoByteForm[a1]) {
+                    cursor = tables.lonely.Put(cursor, a1);
+                } else if (p != end) {
+                    cursor = tables.values.Put(cursor,
+                                               BytesToTUVO(static_cast<std::uint8_t>(a1), *p++));
+                } else {
+                    pending = static_cast<int>(a1);
+                }
+            }
+        }
+        offset += size;
+    }
+    out.Advance(cursor);
+    if (pending >= 0) {
+        Decoder decoder(out, ByteForm::Binary);
+        decoder.Pending(static_cast<unsigned>(pending), offset);
+        decoder.Finish();
+    }
+}
+
+std::string NotAByte(std::int32_t number)
+{
+    return NumberToText(number) + " is not a byte (0 to 255)";
+}
+
+std::string NoForm(std::int32_t value)
+{
+    return NumberToText(value) + " has no one-or-two-byte form (values are 0 to 2295)";
+}
+
+} // namespace
+
+void DecodeStream(ByteSource &in, ByteSink &sink, ByteForm form)
+{
+    Output out(sink);
+    if (form == ByteForm::Binary) {
+        DecodeBinary(in, out);
+    } else {
+        TextInput text(in);
+        Decoder decoder(out, form);
+        if (form == ByteForm::Hex) {
+            ForEachHexByte(text, out,
+                           [&](unsigned byte, char *cursor) { return decoder.Feed(byte, cursor); });
+        } else {
+            ForEachInteger(text, out, [&](std::int32_t number, const char *start, char *cursor) {
+                if (number > kLargestByte || number < 0)
+                    out.Fail(cursor, text.Where(start) + NotAByte(number));
+                return decoder.Feed(static_cast<unsigned>(number), cursor);
+            });
+        }
+        decoder.Finish();
+    }
+    out.Flush();
+}
+
+void EncodeStream(ByteSource &in, ByteSink &sink, ByteForm form)
+{
+    Output out(sink);
+    TextInput text(in);
+    const auto &lines = GetTables().forms[static_cast<std::size_t>(form)];
+    ForEachInteger(text, out, [&](std::int32_t value, const char *start, char *cursor) {
+        if (value > kLargestValue || value < 0)
+            out.Fail(cursor, text.Where(start) + NoForm(value));
+        return lines.Put(cursor, static_cast<std::size_t>(value));
+    });
+    out.Flush();
+}
+
+void DecodeTokens(std::span<const std::string_view> tokens, ByteSink &sink, ByteForm form)
+{
+    Output out(sink);
+    Decoder decoder(out, form);
+    for (const std::string_view token : tokens) {
+        if (form != ByteForm::Hex) {
+            const std::optional<std::int32_t> number = ReadInteger(token);
+            if (!number)
+                out.Fail(out.Cursor(), NotAnInteger(token));
+            if (*number > kLargestByte || *number < 0)
+                out.Fail(out.Cursor(), NotAByte(*number));
+            out.Advance(decoder.Feed(static_cast<unsigned>(*number), out.Ensure(out.Cursor())));
+            continue;
+        }
+        if (token.empty())
+            out.Fail(out.Cursor(), Quote(token) + " is not a hex byte");
+        for (std::size_t i = 0; i < token.size(); i += 2) {
+            const std::string_view pair = token.substr(i, 2);
+            const bool digits = std::all_of(pair.begin(), pair.end(),
+                                            [](char c) { return HexDigit(c) <= 0xFu; });
+            if (!digits)
+                out.Fail(out.Cursor(), Quote(token.substr(i)) + " is not a hex byte");
+            if (pair.size() == 1 && i != 0)
+                out.Fail(out.Cursor(), Quote(pair) + " is half a hex byte");
+            out.Advance(decoder.Feed(static_cast<unsigned>(HexToNumber(pair)),
+                                     out.Ensure(out.Cursor())));
+        }
+    }
+    decoder.Finish();
+    out.Flush();
+}
+
+void EncodeTokens(std::span<const std::string_view> tokens, ByteSink &sink, ByteForm form)
+{
+    Output out(sink);
+    const auto &lines = GetTables().forms[static_cast<std::size_t>(form)];
+    for (const std::string_view token : tokens) {
+        const std::optional<std::int32_t> value = ReadInteger(token);
+        if (!value)
+            out.Fail(out.Cursor(), NotAnInteger(token));
+        if (*value > kLargestValue || *value < 0)
+            out.Fail(out.Cursor(), NoForm(*value));
+        out.Advance(lines.Put(out.Ensure(out.Cursor()), static_cast<std::size_t>(*value)));
+    }
+    out.Flush();
+}
+
+} // namespace tuvo
