@@ -21,7 +21,7 @@ echo "clang-format-$llvm: ${#files[@]} files"
 compdb=build/debug/compile_commands.json
 [ -f "$compdb" ] || { echo "lint: $compdb missing; run: cmake --preset debug" >&2; exit 1; }
 mapfile -t sources < <(find src -maxdepth 1 -name '*.cpp' | sort; \
-    [ -d src/window ] && find src/window -name '*.cpp' | sort)
+    find src/cli -name '*.cpp' | sort; [ -d src/window ] && find src/window -name '*.cpp' | sort)
 echo "clang-tidy-$llvm: ${#sources[@]} sources"
 # One process per source, side by side; the per-file "N warnings generated" counts are noise
 # (they count third-party headers, which HeaderFilterRegex leaves out).

@@ -19,7 +19,7 @@ constexpr std::int32_t kLargestByte = 255;
 
 // Blocks of this size are read and written: few system calls, and small enough to stay in the
 // cache and keep the memory a stream needs small.
-constexpr std::size_t kBlockSize = 64 * 1024;
+constexpr std::size_t kBlockSize = std::size_t {64} * 1024;
 
 // Lines, or one value's raw bytes, each copied as 8 bytes at once and then counted by its size.
 // Text and sizes apart: the tables a loop uses stay small enough for the first-level cache.
@@ -46,10 +46,10 @@ constexpr std::size_t kLongestLine = 8;
 // input only look up.
 struct Tables
 {
-    Lines<kValueCount> values;                  // "601\n"
-    std::array<Lines<kValueCount>, 3> forms;    // by ByteForm: "249 97\n", "F9 61\n", raw
-    Lines<256> lonely;                          // the value of A1 alone
-    std::array<bool, 256> opensTwoByteForm {};  // does an A2 follow this A1?
+    Lines<kValueCount> values; // "601\n"
+    std::array<Lines<kValueCount>, 3> forms; // by ByteForm: "249 97\n", "F9 61\n", raw
+    Lines<256> lonely; // the value of A1 alone
+    std::array<bool, 256> opensTwoByteForm {}; // does an A2 follow this A1?
 };
 
 const Tables &GetTables()
@@ -219,7 +219,8 @@ public:
     const char *Refill(const char *from)
     {
         char *const data = buffer_.data();
-        lines_ += static_cast<std::uint64_t>(std::count(static_cast<const char *>(data), from, '\n'));
+        lines_
+            += static_cast<std::uint64_t>(std::count(static_cast<const char *>(data), from, '\n'));
         const std::uint64_t lineStart = LineStart(from);
         if (lineStart != 0)
             lineStart_ = lineStart;
@@ -266,8 +267,8 @@ private:
     std::vector<char> buffer_;
     char *end_ = buffer_.data();
     bool atEnd_ = false;
-    std::uint64_t base_ = 0;      // the offset in the input of buffer_[0]
-    std::uint64_t lines_ = 0;     // line breaks before buffer_[0]
+    std::uint64_t base_ = 0; // the offset in the input of buffer_[0]
+    std::uint64_t lines_ = 0; // line breaks before buffer_[0]
     std::uint64_t lineStart_ = 0; // the offset where the line of buffer_[0] starts
 };
 
@@ -276,14 +277,14 @@ private:
 // to the next, and a loop over its digits would mispredict its end every time.
 inline unsigned PlainDigits(const char *p)
 {
-    const std::uint64_t word = LittleEndian<std::uint64_t>(p);
+    const auto word = LittleEndian<std::uint64_t>(p);
     constexpr std::uint64_t kHighNibbles = 0xF0F0F0F0F0F0F0F0u;
     constexpr std::uint64_t kDigitHigh = 0x3030303030303030u;
     constexpr std::uint64_t kSix = 0x0606060606060606u;
     // Non-zero in every byte that is not "0" to "9": its high nibble is not 3, or its low one
     // is above 9. A carry out of a byte of 0xFA or more only reaches bytes after a non-digit.
-    const std::uint64_t other = ((word & kHighNibbles) ^ kDigitHigh)
-        | (((word + kSix) & kHighNibbles) ^ kDigitHigh);
+    const std::uint64_t other
+        = ((word & kHighNibbles) ^ kDigitHigh) | (((word + kSix) & kHighNibbles) ^ kDigitHigh);
     const unsigned count = other == 0 ? 8u : static_cast<unsigned>(std::countr_zero(other)) / 8u;
     return count <= 4 ? count : 0;
 }
@@ -376,9 +377,9 @@ template<class Take> void ForEachHexByte(TextInput &in, Output &out, Take &&take
     bool tokenStart = true;
     for (;;) {
         if (IsSeparator(*p)) {
-            do
+            do {
                 ++p;
-            while (IsSeparator(*p));
+            } while (IsSeparator(*p));
             tokenStart = true;
         }
         if (cursor > limit)
@@ -418,8 +419,9 @@ template<class Take> void ForEachHexByte(TextInput &in, Output &out, Take &&take
             end = in.End();
             continue;
         }
-        out.Fail(cursor, in.Where(p) + Quote({p, static_cast<std::size_t>(rest - p)})
-                             + " is not a hex byte");
+        out.Fail(cursor,
+                 in.Where(p) + Quote({p, static_cast<std::size_t>(rest - p)})
+                     + " is not a hex byte");
     }
     out.Advance(cursor);
 }
@@ -440,8 +442,9 @@ public:
         ++count_;
         if (pendingAt_ != 0) {
             pendingAt_ = 0;
-            return tables_.values.Put(cursor, BytesToTUVO(static_cast<std::uint8_t>(pending_),
-                                                          static_cast<std::uint8_t>(byte)));
+            return tables_.values.Put(
+                cursor,
+                BytesToTUVO(static_cast<std::uint8_t>(pending_), static_cast<std::uint8_t>(byte)));
         }
         if (tables_.opensTwoByteForm[byte]) {
             pending_ = byte;
@@ -464,11 +467,10 @@ public:
         if (pendingAt_ == 0)
             return;
         const auto byte = static_cast<std::int32_t>(pending_);
-        out_.Fail(out_.Cursor(),
-                  "the input ends inside a two-byte form (byte " + std::to_string(pendingAt_)
-                      + " is "
-                      + (form_ == ByteForm::Decimal ? NumberToText(byte) : NumberToHex(byte, 2))
-                      + ")");
+        out_.Fail(
+            out_.Cursor(),
+            "the input ends inside a two-byte form (byte " + std::to_string(pendingAt_) + " is "
+                + (form_ == ByteForm::Decimal ? NumberToText(byte) : NumberToHex(byte, 2)) + ")");
     }
 
 private:
@@ -485,7 +487,7 @@ void DecodeBinary(ByteSource &in, Output &out)
     const Tables &tables = GetTables();
     std::vector<unsigned char> buffer(kBlockSize);
     std::uint64_t offset = 0; // of buffer[0] in the input
-    int pending = -1;         // a first byte from the previous block, waiting for its A2
+    int pending = -1; // a first byte from the previous block, waiting for its A2
     char *cursor = out.Cursor();
     const char *const limit = out.Limit();
     for (;;) {
@@ -592,14 +594,14 @@ void DecodeTokens(std::span<const std::string_view> tokens, ByteSink &sink, Byte
             out.Fail(out.Cursor(), Quote(token) + " is not a hex byte");
         for (std::size_t i = 0; i < token.size(); i += 2) {
             const std::string_view pair = token.substr(i, 2);
-            const bool digits = std::all_of(pair.begin(), pair.end(),
-                                            [](char c) { return HexDigit(c) <= 0xFu; });
+            const bool digits
+                = std::ranges::all_of(pair, [](char c) { return HexDigit(c) <= 0xFu; });
             if (!digits)
                 out.Fail(out.Cursor(), Quote(token.substr(i)) + " is not a hex byte");
             if (pair.size() == 1 && i != 0)
                 out.Fail(out.Cursor(), Quote(pair) + " is half a hex byte");
-            out.Advance(decoder.Feed(static_cast<unsigned>(HexToNumber(pair)),
-                                     out.Ensure(out.Cursor())));
+            out.Advance(
+                decoder.Feed(static_cast<unsigned>(HexToNumber(pair)), out.Ensure(out.Cursor())));
         }
     }
     decoder.Finish();

@@ -45,13 +45,13 @@ public:
 inline constexpr std::size_t kMaxTokenLength = 256;
 
 // Bytes from `in` (tokens, or raw with ByteForm::Binary) to one value a line.
-void DecodeStream(ByteSource &in, ByteSink &out, ByteForm form);
+void DecodeStream(ByteSource &in, ByteSink &sink, ByteForm form);
 // Values from `in` (tokens) to their bytes, as text lines or raw with ByteForm::Binary.
-void EncodeStream(ByteSource &in, ByteSink &out, ByteForm form);
+void EncodeStream(ByteSource &in, ByteSink &sink, ByteForm form);
 
 // The same for the operands of the command line: each is one token, read whole, and an error
 // names the token alone. ByteForm::Binary is not an input form of DecodeTokens.
-void DecodeTokens(std::span<const std::string_view> tokens, ByteSink &out, ByteForm form);
-void EncodeTokens(std::span<const std::string_view> tokens, ByteSink &out, ByteForm form);
+void DecodeTokens(std::span<const std::string_view> tokens, ByteSink &sink, ByteForm form);
+void EncodeTokens(std::span<const std::string_view> tokens, ByteSink &sink, ByteForm form);
 
 } // namespace tuvo

@@ -116,7 +116,7 @@ int UsageError(const std::string &message)
 int Print(std::string_view text)
 {
     Say(stdout, text);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         Say(stderr, "tuvo: write error: " + SystemMessage(errno) + "\n");
         return kExitTrouble;
     }
@@ -154,20 +154,22 @@ int main(int argc, char **argv)
             }
         } else if (options && arg.size() > 1 && arg[0] == '-') {
             for (const char c : arg.substr(1)) {
-                if (c == 'x')
+                if (c == 'x') {
                     hex = true;
-                else if (c == 'b')
+                } else if (c == 'b') {
                     binary = true;
-                else
+                } else {
                     return UsageError(std::string("invalid option -- '") + c + "'");
+                }
             }
         } else if (command == Command::None) {
-            if (arg == "encode")
+            if (arg == "encode") {
                 command = Command::Encode;
-            else if (arg == "decode")
+            } else if (arg == "decode") {
                 command = Command::Decode;
-            else
+            } else {
                 return UsageError("unknown command '" + std::string(arg) + "'");
+            }
         } else {
             operands.push_back(arg);
         }
@@ -192,15 +194,17 @@ int main(int argc, char **argv)
     StandardOutput out;
     try {
         if (command == Command::Decode) {
-            if (operands.empty())
+            if (operands.empty()) {
                 tuvo::DecodeStream(in, out, form);
-            else
+            } else {
                 tuvo::DecodeTokens(operands, out, form);
+            }
         } else {
-            if (operands.empty())
+            if (operands.empty()) {
                 tuvo::EncodeStream(in, out, form);
-            else
+            } else {
                 tuvo::EncodeTokens(operands, out, form);
+            }
         }
     } catch (const tuvo::EStreamError &e) {
         Say(stderr, "tuvo: " + e.Message() + "\n");

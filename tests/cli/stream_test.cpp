@@ -72,7 +72,8 @@ Result Convert(Direction direction, ByteForm form, const std::string &input, std
     return {out.text, std::nullopt};
 }
 
-Result ConvertTokens(Direction direction, ByteForm form, const std::vector<std::string_view> &tokens)
+Result ConvertTokens(Direction direction, ByteForm form,
+                     const std::vector<std::string_view> &tokens)
 {
     StringSink out;
     try {
@@ -147,7 +148,8 @@ TEST(RoundTrip, EncodedLinesAreTheCoresBytes)
             decimal += ' ' + std::to_string(a2);
             hex += ' ' + tuvo::NumberToHex(a2, 2);
         }
-        ASSERT_EQ(Convert(Direction::Encode, ByteForm::Decimal, text, 99).out, decimal + '\n') << value;
+        ASSERT_EQ(Convert(Direction::Encode, ByteForm::Decimal, text, 99).out, decimal + '\n')
+            << value;
         ASSERT_EQ(Convert(Direction::Encode, ByteForm::Hex, text, 99).out, hex + '\n') << value;
     }
 }
@@ -185,9 +187,9 @@ const StreamRow kStreams[] = {
     {"EmptyEncode", Direction::Encode, ByteForm::Decimal, "", ""},
     {"EmptyBinary", Direction::Decode, ByteForm::Binary, "", ""},
     {"OnlySeparators", Direction::Decode, ByteForm::Hex, " \t,\r\n\n,, ", ""},
-    {"EverySeparator", Direction::Decode, ByteForm::Decimal, "1 2\t3,4\n5\r\n6", "1\n2\n3\n4\n5\n6\n"},
-    {"RunsOfSeparators", Direction::Decode, ByteForm::Decimal, " \t, 1 ,\t\r\n\n 2,,\n",
-     "1\n2\n"},
+    {"EverySeparator", Direction::Decode, ByteForm::Decimal, "1 2\t3,4\n5\r\n6",
+     "1\n2\n3\n4\n5\n6\n"},
+    {"RunsOfSeparators", Direction::Decode, ByteForm::Decimal, " \t, 1 ,\t\r\n\n 2,,\n", "1\n2\n"},
     {"SeparatorsAroundHex", Direction::Decode, ByteForm::Hex, "\r\nF9\t61,05 \r\n", "601\n5\n"},
     {"IntegerSyntax", Direction::Decode, ByteForm::Decimal, "$F9 0x61 +5 -0 0005 X0a x0A 0X00F8 0",
      "601\n5\n0\n5\n10\n10\n248\n"},
@@ -250,13 +252,14 @@ const FailureRow kFailures[] = {
      "line 1, column 3: 300 is not a byte (0 to 255)"},
     {"NegativeByte", Direction::Decode, ByteForm::Decimal, "-1", "",
      "line 1, column 1: -1 is not a byte (0 to 255)"},
-    {"CutInsideTwoByteForm", Direction::Decode, ByteForm::Decimal, "1 2 3 4 5 6 249", "1\n2\n3\n4\n5\n6\n",
-     "the input ends inside a two-byte form (byte 7 is 249)"},
+    {"CutInsideTwoByteForm", Direction::Decode, ByteForm::Decimal, "1 2 3 4 5 6 249",
+     "1\n2\n3\n4\n5\n6\n", "the input ends inside a two-byte form (byte 7 is 249)"},
     {"CutInsideTwoByteFormHex", Direction::Decode, ByteForm::Hex, "010203040506F9",
      "1\n2\n3\n4\n5\n6\n", "the input ends inside a two-byte form (byte 7 is F9)"},
     {"CutInsideTwoByteFormBinary", Direction::Decode, ByteForm::Binary, "\xF9\x61\x05\xF9"s,
      "601\n5\n", "the input ends inside a two-byte form (byte 4 is F9)"},
-    {"NotHex", Direction::Decode, ByteForm::Hex, "05 zz", "5\n", "line 1, column 4: 'zz' is not a hex byte"},
+    {"NotHex", Direction::Decode, ByteForm::Hex, "05 zz", "5\n",
+     "line 1, column 4: 'zz' is not a hex byte"},
     {"PrefixIsNotHex", Direction::Decode, ByteForm::Hex, "0xF9", "",
      "line 1, column 1: '0xF9' is not a hex byte"},
     {"BadPairInRun", Direction::Decode, ByteForm::Hex, "F9610G1", "601\n",
@@ -301,20 +304,40 @@ TEST_P(Operands, ConvertEachWhole)
 
 const OperandRow kOperands[] = {
     {"Encode", Direction::Encode, ByteForm::Decimal, {"5", "601"}, "5\n249 97\n", std::nullopt},
-    {"LeadingBlanksAsInTheWindow", Direction::Encode, ByteForm::Decimal, {" 601"}, "249 97\n",
+    {"LeadingBlanksAsInTheWindow",
+     Direction::Encode,
+     ByteForm::Decimal,
+     {" 601"},
+     "249 97\n",
      std::nullopt},
     {"Decode", Direction::Decode, ByteForm::Decimal, {"249", "97", "5"}, "601\n5\n", std::nullopt},
     {"DecodeHexRun", Direction::Decode, ByteForm::Hex, {"F961", "5"}, "601\n5\n", std::nullopt},
-    {"ValueOutOfRange", Direction::Encode, ByteForm::Hex, {"5", "2296"}, "05\n",
+    {"ValueOutOfRange",
+     Direction::Encode,
+     ByteForm::Hex,
+     {"5", "2296"},
+     "05\n",
      "2296 has no one-or-two-byte form (values are 0 to 2295)"},
-    {"ByteOutOfRange", Direction::Decode, ByteForm::Decimal, {"300"}, "",
+    {"ByteOutOfRange",
+     Direction::Decode,
+     ByteForm::Decimal,
+     {"300"},
+     "",
      "300 is not a byte (0 to 255)"},
-    {"NotAnInteger", Direction::Decode, ByteForm::Decimal, {"1", "2 3"}, "1\n",
+    {"NotAnInteger",
+     Direction::Decode,
+     ByteForm::Decimal,
+     {"1", "2 3"},
+     "1\n",
      "'2 3' is not a valid integer value"},
     {"Empty", Direction::Encode, ByteForm::Decimal, {""}, "", "'' is not a valid integer value"},
     {"EmptyHex", Direction::Decode, ByteForm::Hex, {""}, "", "'' is not a hex byte"},
     {"OddHexRun", Direction::Decode, ByteForm::Hex, {"F96"}, "", "'6' is half a hex byte"},
-    {"Cut", Direction::Decode, ByteForm::Hex, {"05", "F9"}, "5\n",
+    {"Cut",
+     Direction::Decode,
+     ByteForm::Hex,
+     {"05", "F9"},
+     "5\n",
      "the input ends inside a two-byte form (byte 2 is F9)"},
 };
 
