@@ -6,13 +6,17 @@ cd "$(dirname "$0")/../.."
 runs=${TUVO_FUZZ_RUNS:-200000}
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
-for target in text_to_number hex_to_number; do
+# The streams need inputs long enough to cross the 256-byte token limit, and each of their runs
+# costs some forty of a reader's: a quarter of the runs keeps the stage's time in bounds.
+declare -A max_len=([text_to_number]=64 [hex_to_number]=64 [tuvo_stream]=600)
+declare -A target_runs=([text_to_number]=$runs [hex_to_number]=$runs [tuvo_stream]=$((runs / 4)))
+for target in text_to_number hex_to_number tuvo_stream; do
     work=build/fuzz/corpus/$target
     mkdir -p "$work"
     dict=()
     [ -f "fuzz/$target.dict" ] && dict=("-dict=fuzz/$target.dict")
-    echo "fuzz_$target: $runs runs"
-    build/fuzz/fuzz/fuzz_$target -runs="$runs" -max_len=64 -print_final_stats=0 \
+    echo "fuzz_$target: ${target_runs[$target]} runs"
+    build/fuzz/fuzz/fuzz_$target -runs="${target_runs[$target]}" -max_len="${max_len[$target]}" -print_final_stats=0 \
         -artifact_prefix=build/fuzz/ "${dict[@]}" "$work" "fuzz/corpus/$target" 2>build/fuzz/$target.log \
         || { tail -n 40 "build/fuzz/$target.log"; exit 1; }
     tail -n 1 "build/fuzz/$target.log"
