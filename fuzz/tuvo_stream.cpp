@@ -194,8 +194,9 @@ Outcome Reference(bool decode, ByteForm form, std::string_view input)
                 decoding.Feed(static_cast<std::uint8_t>(*number));
             } else {
                 if (*number < 0 || *number > 2295)
-                    return {out, where + tuvo::NumberToText(*number)
-                                     + " has no one-or-two-byte form (values are 0 to 2295)"};
+                    return {out,
+                            where + tuvo::NumberToText(*number)
+                                + " has no one-or-two-byte form (values are 0 to 2295)"};
                 encoded += EncodedLine(*number, form);
             }
         }

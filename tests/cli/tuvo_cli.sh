@@ -15,11 +15,8 @@ windows=false
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+# shellcheck source=scripts/failures.sh
+source "$(dirname "$0")/../../scripts/failures.sh"
 
 # run INPUT-FILE ARGS...: stdout to $tmp/out, stderr to $tmp/err, the exit code in $rc.
 run() {
