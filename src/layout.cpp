@@ -207,8 +207,10 @@ std::vector<std::string> LongestTexts(const TControlDef &control, const TAdvance
         return best;
     };
     const auto limit = static_cast<std::size_t>(std::max(1, control.MaxLength));
-    return {std::string(limit, widest("0123456789")),
-            "$" + std::string(limit - 1, widest("0123456789ABCDEF"))};
+    // Written in place: GCC 12 at -O3 warns that "$" + std::string(...) may overlap itself.
+    std::string hex(limit, widest("0123456789ABCDEF"));
+    hex.front() = '$';
+    return {std::string(limit, widest("0123456789")), std::move(hex)};
 }
 
 } // namespace tuvo
