@@ -19,11 +19,8 @@ release_date=$(sed -n 's/^## [^ ]* (\([0-9-]*\))$/\1/p' CHANGELOG.md | head -n 1
 cmake -DSOURCE_DIR="$root" -DOUTPUT="$tarball" -DTOP="$top" \
     -DEPOCH="$(date -u -d "$release_date" +%s)" -P cmake/SourceTarball.cmake
 
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+# shellcheck source=scripts/failures.sh
+source scripts/failures.sh
 
 # Every entry under the one top folder, and the files under it exactly those git tracks.
 tar -tJf "$tarball" >"$tmp/listing"
