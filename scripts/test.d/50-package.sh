@@ -67,37 +67,24 @@ awk '$1 !~ /^d/ { print $1, $2, $6 }' "$tmp/listing" | sort -k3 >"$tmp/files"
 diff -u <(printf '%s\n' "${expected_files[@]}" | sort) <(awk '{ print $3 }' "$tmp/files") \
     >"$tmp/files.diff" || fail "the package's files differ from the expected ones:
 $(cat "$tmp/files.diff")"
+# lintian below checks the modes, and owners only among the IDs it knows to be dynamic.
 awk '$1 !~ /^d/ && $2 != "root/root" { print }' "$tmp/listing" | grep . \
     && fail "files in the package not owned by root"
-while read -r mode _ path; do
-    want=-rw-r--r--
-    [ "$path" = ./usr/bin/TUVOCalc ] && want=-rwxr-xr-x
-    [ "$mode" = "$want" ] || fail "$path has mode $mode, not $want"
-done <"$tmp/files"
-awk '$1 ~ /^d/ && $1 != "drwxr-xr-x" { print }' "$tmp/listing" | grep . \
-    && fail "folders in the package whose mode is not drwxr-xr-x"
 
 # --- Its control fields -----------------------------------------------------------------------
+# Their values; lintian below checks that the required ones are there and well formed.
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = tuvocalc ] || fail "Package is '$(field Package)'"
 [ "$(field Version)" = "$version" ] || fail "Version '$(field Version)' is not the project's $version"
 [ "$(field Architecture)" = "$arch" ] || fail "Architecture is '$(field Architecture)'"
 [ "$(field Homepage)" = "$homepage" ] || fail "Homepage '$(field Homepage)' is not $homepage"
-for name in Maintainer Section Description; do
-    [ -n "$(field "$name")" ] || fail "the package has no $name"
-done
-grep -Eq '^.+ <[^ @]+@[^ @]+>$' <<<"$(field Maintainer)" \
-    || fail "Maintainer '$(field Maintainer)' is not 'Name <address>'"
-[ "$(field Description | wc -l)" -ge 2 ] || fail "the package has no long description"
 
 depends=$(field Depends)
 echo "Depends: $depends"
 # The package names alone, one a line.
 tr ',|' '\n\n' <<<"$depends" | sed -e 's/(.*)//' -e 's/[[:space:]]//g' -e 's/:.*//' \
     | sed '/^$/d' | sort -u >"$tmp/depends"
-for pkg in libc6 libqt6widgets6; do
-    grep -qx "$pkg" "$tmp/depends" || fail "Depends lacks $pkg"
-done
+grep -qx libqt6widgets6 "$tmp/depends" || fail "Depends lacks libqt6widgets6"
 # Nothing needed only to build or test: no development package, nothing that the build and test
 # scripts install.
 sed -e 's/#.*//' -e 's/[[:space:]]//g' scripts/deps/*.txt | sed '/^$/d' | sort -u >"$tmp/build-deps"
@@ -110,8 +97,7 @@ echo "Recommends: $(field Recommends)"
 pkgroot=$tmp/deb
 dpkg-deb -x "$deb" "$pkgroot"
 binary=$pkgroot/usr/bin/TUVOCalc
-file -b "$binary" | grep -q '^ELF .* executable.*, stripped$' \
-    || fail "the packaged program is not a stripped executable: $(file -b "$binary")"
+# lintian below checks that it is stripped.
 readelf -S "$binary" | grep -q '\.debug_' && fail "the packaged program carries debug sections"
 
 # Every library the program loads must be in Depends: the list comes from the binary.
@@ -144,7 +130,8 @@ hardening-check ${hardening_skips[@]+"${hardening_skips[@]}"} "$binary" >"$tmp/h
 cat "$tmp/hardening"
 readelf -S "$binary" | grep -q ' \.comment ' && fail "the packaged program keeps its .comment section"
 
-# The changelog: Debian's format, at the project's version, compressed without a time stamp.
+# The changelog: Debian's format, at the project's version. lintian below checks the changelog's
+# and the manual page's compression and time stamps, and the manual page's warnings.
 changelog=$pkgroot/usr/share/doc/tuvocalc/changelog.gz
 gzip -dc "$changelog" >"$tmp/changelog.debian"
 dpkg-parsechangelog -l "$tmp/changelog.debian" >"$tmp/changelog" 2>&1 \
@@ -152,16 +139,11 @@ dpkg-parsechangelog -l "$tmp/changelog.debian" >"$tmp/changelog" 2>&1 \
 changelog_version=$(sed -n 's/^Version: //p' "$tmp/changelog")
 [ "$changelog_version" = "$version" ] \
     || fail "the changelog's release is '$changelog_version', not the project's $version"
-# The manual page: formats without a warning and says its version.
+# The manual page says its version.
 manpage=$pkgroot/usr/share/man/man1/TUVOCalc.1.gz
-man_out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$manpage" 2>&1 >"$tmp/man.txt") \
-    || fail "man cannot format the manual page: $man_out"
-[ -z "$man_out" ] || fail "man warns about the manual page: $man_out"
+LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$manpage" >"$tmp/man.txt" 2>"$tmp/man.err" \
+    || fail "man cannot format the manual page: $(cat "$tmp/man.err")"
 grep -q "^TUVO Calc $version " "$tmp/man.txt" || fail "the manual page does not name version $version"
-for gz in "$changelog" "$manpage"; do
-    file -b "$gz" | grep -q 'max compression' || fail "${gz#"$pkgroot"} is not compressed to the full"
-    file -b "$gz" | grep -q 'last modified' && fail "${gz#"$pkgroot"} carries a time stamp"
-done
 
 # lintian at every level: any tag it prints fails the stage. A tag may only be silenced by an
 # override that gives its reason in the comment line above it.
