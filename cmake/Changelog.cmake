@@ -7,31 +7,20 @@
 # PROJECT_VERSION: the package, the metainfo and the changelog then cannot disagree. The top
 # section's date is returned in <release-date-var>.
 
-# "Tue, 22 Dec 2026 00:00:00 +0000" for 2026-12-22: the date line of a Debian entry.
+# "Tue, 22 Dec 2026 00:00:00 +0000" for 2026-12-22: the date line of a Debian entry, as date(1)
+# writes it in RFC 5322's form, which is the same in every locale.
+find_program(TUVO_DATE date REQUIRED)
 function(tuvo_rfc2822_date iso out_var)
-    if(NOT iso MATCHES "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$")
+    if(NOT iso MATCHES "^[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]$")
         message(FATAL_ERROR "'${iso}' is no date of the form YYYY-MM-DD")
     endif()
-    set(year ${CMAKE_MATCH_1})
-    set(dd ${CMAKE_MATCH_3})
-    # Leading zeros would read as octal in math().
-    string(REGEX REPLACE "^0" "" month "${CMAKE_MATCH_2}")
-    string(REGEX REPLACE "^0" "" day "${dd}")
-    # Sakamoto's day of the week, 0 = Sunday.
-    set(offsets 0 3 2 5 0 3 5 1 4 6 2 4)
-    math(EXPR index "${month} - 1")
-    list(GET offsets ${index} offset)
-    set(y ${year})
-    if(month LESS 3)
-        math(EXPR y "${y} - 1")
+    execute_process(COMMAND ${TUVO_DATE} --utc --rfc-email --date=${iso}
+        OUTPUT_VARIABLE date ERROR_VARIABLE error RESULT_VARIABLE failed
+        OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(failed)
+        message(FATAL_ERROR "'${iso}' is no date: ${error}")
     endif()
-    math(EXPR weekday "(${y} + ${y} / 4 - ${y} / 100 + ${y} / 400 + ${offset} + ${day}) % 7")
-    set(weekdays Sun Mon Tue Wed Thu Fri Sat)
-    set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
-    list(GET weekdays ${weekday} weekday_name)
-    list(GET months ${index} month_name)
-    set(${out_var} "${weekday_name}, ${dd} ${month_name} ${year} 00:00:00 +0000"
-        PARENT_SCOPE)
+    set(${out_var} "${date}" PARENT_SCOPE)
 endfunction()
 
 # Appends the words of the item gathered so far, if there is one, to `text` as "  * " and "    "
