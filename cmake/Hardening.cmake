@@ -7,22 +7,25 @@
 include(CheckCXXCompilerFlag)
 include(CheckCXXSourceCompiles)
 include(CheckLinkerFlag)
-include(CheckPIESupported)
 
 if(WIN32 OR APPLE)
     message(STATUS "TUVO_HARDENING: only ELF platforms are hardened here")
     return()
 endif()
 
-check_pie_supported(LANGUAGES CXX)
-set(CMAKE_POSITION_INDEPENDENT_CODE ON)
-# Qt is built with reduced relocations and must be reached from -fPIC code: code made for an
-# executable (-fPIE) binds Qt's meta-objects by copy relocation, and its signals then go
-# nowhere (the form realises wrongly, or the program crashes). Link-time optimisation makes
-# the code at the link, so the link must not ask for -fPIE either; -pie alone still gives a
-# position-independent executable.
-set(CMAKE_CXX_COMPILE_OPTIONS_PIE ${CMAKE_CXX_COMPILE_OPTIONS_PIC})
-list(REMOVE_ITEM CMAKE_CXX_LINK_OPTIONS_PIE -fPIE)
+# Position-independent: every object -fPIC, the program linked -pie. Not through the
+# POSITION_INDEPENDENT_CODE property, which compiles and links an executable with -fPIE: Qt is
+# built with reduced relocations and must be reached from -fPIC code, since code made for an
+# executable binds Qt's meta-objects by copy relocation, and its signals then go nowhere (the
+# form realises wrongly, or the program crashes). Link-time optimisation makes the code at the
+# link, so the link must not ask for -fPIE either; -pie alone still gives a position-independent
+# executable.
+check_cxx_compiler_flag(-fPIC TUVO_HAVE_FPIC)
+check_linker_flag(CXX -pie TUVO_HAVE_PIE)
+if(TUVO_HAVE_FPIC AND TUVO_HAVE_PIE)
+    add_compile_options(-fPIC)
+    add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-pie>)
+endif()
 
 # Level 3 where the compiler and C library give it, else 2. -U first: some compilers define a
 # level of their own, and a second definition is a warning.
