@@ -9,9 +9,6 @@
 #include <QFontInfo>
 #include <QPixmap>
 
-#include <algorithm>
-#include <vector>
-
 using namespace tuvo;
 using namespace tuvo::test;
 
@@ -45,23 +42,6 @@ bool IsOfClass(QWidget &widget, TControlClass cls)
         break;
     }
     return false;
-}
-
-std::vector<QString> TabOrderNames()
-{
-    std::vector<const TControlDef *> controls;
-    controls.reserve(FormDefinition().Controls.size());
-    for (const TControlDef &c : FormDefinition().Controls) {
-        if (c.TabOrder >= 0)
-            controls.push_back(&c);
-    }
-    std::sort(controls.begin(), controls.end(),
-              [](const auto *a, const auto *b) { return a->TabOrder < b->TabOrder; });
-    std::vector<QString> names;
-    names.reserve(controls.size());
-    for (const TControlDef *c : controls)
-        names.push_back(FromFieldText(c->Name));
-    return names;
 }
 
 } // namespace
@@ -232,18 +212,15 @@ private slots:
 
     void tabOrder()
     {
-        const std::vector<QString> expected = TabOrderNames();
-        QCOMPARE(expected.front(), QStringLiteral("edtA1"));
-        QCOMPARE(expected.back(), QStringLiteral("edtTUVO"));
-        std::vector<QString> chain;
+        QStringList chain;
         QWidget *first = fixture_->FocusName("edtA1");
         QWidget *w = first;
         do {
             if ((w->focusPolicy() & Qt::TabFocus) != 0)
-                chain.push_back(w->objectName());
+                chain << w->objectName();
             w = w->nextInFocusChain();
         } while (w != first);
-        QCOMPARE(chain, expected);
+        QCOMPARE(chain, TabOrder());
     }
 
     void buddies_data()

@@ -31,6 +31,14 @@ bool HasClipboard();
 // Whether the window system lets a program place its own window: Wayland does not.
 bool PlacesWindows();
 
+// The controls in the order Tab visits them.
+inline QStringList TabOrder()
+{
+    return {QStringLiteral("edtA1"),        QStringLiteral("edtA2"),
+            QStringLiteral("chkbxHex"),     QStringLiteral("btnCalcTUVO"),
+            QStringLiteral("btnCalcBytes"), QStringLiteral("edtTUVO")};
+}
+
 // frmMain as the program creates it, shown and active, for one test.
 class TFormFixture
 {

@@ -24,23 +24,6 @@ QString FocusName()
     return focus != nullptr ? focus->objectName() : QString();
 }
 
-// The tab order as the definition gives it.
-QStringList TabOrder()
-{
-    std::vector<const TControlDef *> controls;
-    controls.reserve(FormDefinition().Controls.size());
-    for (const TControlDef &c : FormDefinition().Controls) {
-        if (c.TabOrder >= 0)
-            controls.push_back(&c);
-    }
-    std::sort(controls.begin(), controls.end(),
-              [](const auto *a, const auto *b) { return a->TabOrder < b->TabOrder; });
-    QStringList names;
-    for (const TControlDef *c : controls)
-        names << FromFieldText(c->Name);
-    return names;
-}
-
 struct QtInput
 {
     Qt::Key key;
