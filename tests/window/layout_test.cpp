@@ -8,6 +8,7 @@
 #include "formlayout.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QScreen>
 
@@ -112,6 +113,16 @@ class TestLayout : public QObject
 private slots:
     void initTestCase()
     {
+        // A run measures one face of the desktop's; where that face is not installed (a
+        // packager's chroot, another distribution) there is nothing for it to measure. The test
+        // command installs every one, so there a missing face is a broken set-up.
+        const QString family = qEnvironmentVariable("TUVO_EXPECT_FAMILY");
+        if (!family.isEmpty() && !QFontDatabase::families().contains(family)) {
+            const QString reason = family + QStringLiteral(" is not installed");
+            if (qEnvironmentVariable("CI") == QLatin1StringView("true"))
+                QFAIL(qPrintable(reason));
+            QSKIP(qPrintable(reason));
+        }
         fixture_ = std::make_unique<TFormFixture>();
         const QScreen *screen = fixture_->Form().screen();
         const QFontInfo font(fixture_->Form().font());
