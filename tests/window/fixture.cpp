@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QInputDevice>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <algorithm>
 
@@ -20,6 +21,18 @@ bool OnWayland()
     return QGuiApplication::platformName() == QLatin1StringView("wayland");
 }
 
+// Hands Qt the activation of `window` the way a window system's platform plugin does when the
+// compositor gives a window the keyboard. Qt 6.4 names the call handleWindowActivated; later
+// versions name it handleFocusWindowChanged.
+template<typename System> void DeliverActivation(QWindow *window)
+{
+    using Now = typename System::SynchronousDelivery;
+    if constexpr (requires { System::template handleFocusWindowChanged<Now>(window); })
+        System::template handleFocusWindowChanged<Now>(window, Qt::ActiveWindowFocusReason);
+    else
+        System::template handleWindowActivated<Now>(window, Qt::ActiveWindowFocusReason);
+}
+
 } // namespace
 
 bool WaitUntilActive(QWidget &window)
@@ -29,7 +42,7 @@ bool WaitUntilActive(QWidget &window)
     if (!QTest::qWaitForWindowExposed(&window))
         return false;
     if (QApplication::activeWindow() != window.window())
-        QApplication::setActiveWindow(window.window());
+        DeliverActivation<QWindowSystemInterface>(window.window()->windowHandle());
     return QApplication::activeWindow() == window.window();
 }
 
