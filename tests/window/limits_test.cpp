@@ -415,7 +415,12 @@ private: // NOLINT(readability-redundant-access-specifiers)
         }
         QVERIFY(chosen != nullptr);
         QVERIFY(chosen->isEnabled());
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+        // Chosen with the keyboard, as a user does: from Qt 6.8 on, a click that QTest makes on
+        // a popup menu no longer triggers the action under it (a real pointer's click does).
+        for (qsizetype i = 0; i < actions.size() && menu->activeAction() != chosen; ++i)
+            QTest::keyClick(menu, Qt::Key_Down);
+        QCOMPARE(menu->activeAction(), chosen);
+        QTest::keyClick(menu, Qt::Key_Return);
         QCOMPARE(QApplication::activePopupWidget(), nullptr);
     }
 
