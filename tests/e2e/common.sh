@@ -33,7 +33,7 @@ end_if_missing() {
 start_program() {
     # In a sanitizer build, leaks in our code still end the program with a failure; those of the
     # system libraries below it that never free on purpose do not.
-    LSAN_OPTIONS="suppressions=$e2e_dir/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
+    LSAN_OPTIONS="suppressions=$e2e_dir/lsan.supp:print_suppressions=0:fast_unwind_on_malloc=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
         "$1" </dev/null >"$xs_tmp/app.log" 2>&1 &
     app=$!
     xs_pids+=("$app")
