@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -37,6 +38,14 @@ template<typename T> T Median(std::vector<T> values)
     if (n % 2 == 1)
         return values[n / 2];
     return (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The first and third quartiles: the spread quoted with a median.
+std::pair<double, double> MiddleHalf(std::vector<double> values)
+{
+    std::ranges::sort(values);
+    const std::size_t n = values.size();
+    return {values[n / 4], values[std::min(n - 1, (3 * n) / 4)]};
 }
 
 struct Program
@@ -126,15 +135,19 @@ int Main(int argc, char *argv[])
         pairedRss.push_back(static_cast<double>(programs[0].samples[r].peakRssKiB)
                             / static_cast<double>(programs[1].samples[r].peakRssKiB));
     }
-    const double target = 1.1;
+    const double shownTarget = 1.03;
+    const double rssTarget = 1.01;
     const double shownRatio = shown[0] / shown[1];
     const double rssRatio = rss[0] / rss[1];
-    std::printf("%s / %s: exec to exposed %.3fx (median of round ratios %.3fx), "
-                "peak RSS %.3fx (median of round ratios %.3fx)\n",
-                programs[0].name.c_str(), programs[1].name.c_str(), shownRatio, Median(pairedShown),
-                rssRatio, Median(pairedRss));
-    std::printf("target %.2fx: %s\n", target,
-                shownRatio <= target && rssRatio <= target ? "met" : "missed");
+    const auto [shownLow, shownHigh] = MiddleHalf(pairedShown);
+    const auto [rssLow, rssHigh] = MiddleHalf(pairedRss);
+    std::printf(
+        "%s / %s: exec to exposed %.3fx (round ratios: median %.3fx, middle half "
+        "%.3f..%.3f), peak RSS %.3fx (round ratios: median %.3fx, middle half %.3f..%.3f)\n",
+        programs[0].name.c_str(), programs[1].name.c_str(), shownRatio, Median(pairedShown),
+        shownLow, shownHigh, rssRatio, Median(pairedRss), rssLow, rssHigh);
+    std::printf("targets %.2fx and %.2fx: %s\n", shownTarget, rssTarget,
+                shownRatio <= shownTarget && rssRatio <= rssTarget ? "met" : "missed");
     return 0;
 }
 
