@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMetaMethod>
@@ -64,8 +65,8 @@ TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers)
 
 TQtEdit::TQtEdit(QWidget *parent)
     : QLineEdit(parent)
-    , limit_(new TLimitValidator(this))
 {
+    limit_ = new TLimitValidator(*this);
     setValidator(limit_);
     // Whatever the field comes to hold, by any route, is the base the next insertion is
     // measured against.
@@ -115,6 +116,19 @@ void TQtEdit::keyPressEvent(QKeyEvent *event)
     QLineEdit::keyPressEvent(event);
 }
 
+bool TQtEdit::event(QEvent *event)
+{
+    // Every insertion of the user's (keys, input methods, middle click, drop) arrives as an
+    // event; one that had to be cut is made now, as an edit of its own. A drop from elsewhere is
+    // an undo step of its own, as a paste is.
+    if (event->type() == QEvent::Drop && static_cast<QDropEvent *>(event)->source() != this)
+        TLimitValidator::EndUndoStep(*this);
+    const bool handled = QLineEdit::event(event);
+    if (limit_ != nullptr) // events come while the validator is being made
+        limit_->Apply();
+    return handled;
+}
+
 void TQtEdit::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
@@ -127,8 +141,9 @@ void TQtEdit::focusInEvent(QFocusEvent *event)
 void TQtEdit::contextMenuEvent(QContextMenuEvent *event)
 {
     QMenu *menu = createStandardContextMenu();
-    // The menu's Undo and Redo must pass the limit as the keys do. Qt 6.4 names none of the
-    // actions, so they are found by the slot they are connected to.
+    // The menu's Undo and Redo must pass the limit as the keys do, and its Paste make a cut
+    // insertion as they do. Qt 6.4 names none of the actions, so they are found by the slot
+    // they are connected to.
     const QList<QAction *> actions = menu->actions();
     for (QAction *action : actions) {
         if (Unbind(*action, *this, &QLineEdit::undo, "undo()")) {
@@ -140,6 +155,11 @@ void TQtEdit::contextMenuEvent(QContextMenuEvent *event)
             connect(action, &QAction::triggered, this, [this] {
                 const TLimitValidator::TUnlimited unlimited(*limit_);
                 redo();
+            });
+        } else if (Unbind(*action, *this, &QLineEdit::paste, "paste()")) {
+            connect(action, &QAction::triggered, this, [this] {
+                paste();
+                limit_->Apply();
             });
         }
     }

@@ -38,13 +38,14 @@ public:
     void SetOnKeyDown(TKeyDown onKeyDown) { onKeyDown_ = std::move(onKeyDown); }
 
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
-    TLimitValidator *limit_;
+    TLimitValidator *limit_ = nullptr;
     TKeyDown onKeyDown_;
 };
 

@@ -1,25 +1,34 @@
 #pragma once
 
+#include <QLineEdit>
 #include <QString>
+#include <QTimer>
 #include <QValidator>
+
+#include <optional>
 
 namespace tuvo {
 
 // An edit's maximum length as the form means it: it limits what the user adds (typing, every
-// kind of paste, drops), takes what fits of a paste, and never cuts text already in the field.
-// QLineEdit::setMaxLength cannot be used for that: it cuts existing and program-set text.
-// A paste or drop ends at its first line break, as in a native single-line field.
+// kind of paste, drops, and assistive technology's insertions and sets), takes what fits of a
+// paste, and never cuts text already in the field. QLineEdit::setMaxLength cannot be used for
+// that: it cuts existing and program-set text. What is inserted ends at its first line break or
+// NUL, as in a native single-line field.
 //
 // It knows the text last accepted, so it can tell an insertion from a deletion. QLineEdit keeps
 // an invalid text it was given without an undo point (setText, undo, redo) and then stops
 // reverting invalid edits, so anything not typed or pasted must validate as Acceptable: the
 // edit reports every text it holds through SetAccepted, and lifts the limit for undo and redo.
+//
+// A validator that corrects a text makes QLineEdit set it anew, which empties the undo history.
+// So an insertion that has to be cut is refused instead, and the edit makes the cut one itself
+// (Apply), as an edit of its own that undo takes back.
 class TLimitValidator final : public QValidator
 {
     Q_OBJECT
 
 public:
-    explicit TLimitValidator(QObject *parent);
+    explicit TLimitValidator(QLineEdit &edit);
 
     void SetLimit(int limit) { limit_ = limit; } // 0: no limit
     int Limit() const { return limit_; }
@@ -49,11 +58,33 @@ public:
 
     State validate(QString &input, int &pos) const override;
 
+    // Makes the cut insertion that validate last refused, if the field still holds the text it
+    // was meant for. The edit calls it after each event, and it runs by itself after a set.
+    void Apply() const;
+
+    // Closes the edit's undo step, so that undo takes back the next insertion alone, not the
+    // typing before it too, as it does for a paste.
+    static void EndUndoStep(QLineEdit &edit);
+
 private:
+    // Put Text in place of Length characters (UTF-16 units) at Start of Base.
+    struct TReplacement
+    {
+        QString Base;
+        qsizetype Start = 0;
+        qsizetype Length = 0;
+        QString Text;
+    };
+
+    State Insert(QString &input, int &pos, qsizetype head, qsizetype tail, bool set) const;
+
+    QLineEdit &edit_;
     QString accepted_;
     int limit_ = 0;
     bool unlimited_ = false;
     bool locked_ = false;
+    mutable std::optional<TReplacement> pending_;
+    mutable QTimer soon_; // runs Apply once the event loop gets to it
 };
 
 } // namespace tuvo

@@ -218,5 +218,6 @@ def main():
         lambda: text_of(value) if text_of(value) == "345" else None, 15))
 
 
-main()
-sys.exit(1 if failures else 0)
+if __name__ == "__main__":
+    main()
+    sys.exit(1 if failures else 0)

@@ -15,7 +15,7 @@ python=/usr/bin/python3
 
 # shellcheck source=tests/e2e/common.sh
 source "$here/common.sh"
-need_tools Xvfb openbox xprop pgrep dbus-daemon dbus-send "$launcher" "$registry" "$python"
+need_tools Xvfb openbox xprop xclip xdotool pgrep dbus-daemon dbus-send "$launcher" "$registry" "$python"
 [[ -x $python ]] && ! "$python" -c 'import pyatspi' 2>/dev/null && missing+=(pyatspi)
 end_if_missing
 
@@ -96,3 +96,4 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 start_program "$program"
 
 "$python" "$here/tuvocalc_atspi.py" "$app" || die "the AT-SPI checks failed"
+"$python" "$here/tuvocalc_atspi_edits.py" "$app" || die "the AT-SPI edits failed"

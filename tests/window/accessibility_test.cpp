@@ -198,9 +198,10 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), &a1);
         QCOMPARE(a1.selectedText(), QStringLiteral("48"));
         QCOMPARE(a1.cursorPosition(), 1);
-        // And the fields take text from assistive technology again.
+        // And the fields take text from assistive technology again, as soon as the event loop
+        // gets to it.
         Accessible(fixture_->Edit("edtA2")).setText(QAccessible::Value, QStringLiteral("97"));
-        QCOMPARE(fixture_->Edit("edtA2").text(), QStringLiteral("97"));
+        QTRY_COMPARE(fixture_->Edit("edtA2").text(), QStringLiteral("97"));
     }
 };
 

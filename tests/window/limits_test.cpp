@@ -253,6 +253,9 @@ private slots:
             QTest::addRow("%s: a break first inserts nothing", RouteName(route))
                 << route << "edtA2" << false << "\n123"
                 << "";
+            QTest::addRow("%s: a NUL ends it as a break does", RouteName(route))
+                << route << "edtTUVO" << false << QStringLiteral("60") + QChar(u'\0') + "12"
+                << "60";
             QTest::addRow("%s: only the first of two lines", RouteName(route))
                 << route << "edtTUVO" << false << "6\n01\r\n2"
                 << "6";
@@ -372,6 +375,59 @@ private slots:
         a1.end(false);
         Type("9");
         QCOMPARE(a1.text(), "248");
+    }
+
+    // An insertion that had to be cut is an undo step of its own, as one that fits is: undo
+    // takes back that insertion alone, and redo makes it again.
+    void undoAfterACutInsertion_data()
+    {
+        QTest::addColumn<TRoute>("route");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("expected");
+        for (const TRoute route : kRoutes) {
+            const char *name = RouteName(route);
+            QTest::addRow("%s: cut by the limit", name) << route << "edtA1"
+                                                        << ""
+                                                        << "98765"
+                                                        << "987";
+            QTest::addRow("%s: cut by the limit after typing", name) << route << "edtTUVO"
+                                                                     << "1"
+                                                                     << "98765"
+                                                                     << "1987";
+            QTest::addRow("%s: cut at a line break", name) << route << "edtA2"
+                                                           << ""
+                                                           << "12\n3"
+                                                           << "12";
+            // An input method's commit is typing: undo takes it back with the typing before.
+            if (route != TRoute::InputMethod)
+                QTest::addRow("%s: fits whole", name) << route << "edtA2"
+                                                      << "1"
+                                                      << "23"
+                                                      << "123";
+        }
+    }
+
+    void undoAfterACutInsertion()
+    {
+        TUVO_REQUIRE_CLIPBOARD();
+        QFETCH(TRoute, route);
+        QFETCH(QString, edit);
+        QFETCH(QString, typed);
+        QFETCH(QString, clipboard);
+        QFETCH(QString, expected);
+        TQtEdit &target = Focus(edit, "", -1, 0);
+        Type(typed);
+        if (!Offer(route, clipboard))
+            QSKIP("this platform has no selection clipboard");
+        Paste(route, target);
+        QCOMPARE(target.text(), expected);
+        QCOMPARE(target.cursorPosition(), expected.size());
+        Press(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(target.text(), typed);
+        Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(target.text(), expected);
     }
 
     void undoFromTheContextMenu()
