@@ -10,4 +10,13 @@ std::string ErrorBoxText(std::string_view message)
     return text;
 }
 
+std::optional<TQuoted> QuotedText(std::string_view text)
+{
+    const std::size_t open = text.find('\'');
+    const std::size_t close = text.rfind('\'');
+    if (open == std::string_view::npos || close == open)
+        return std::nullopt;
+    return TQuoted {open + 1, close - open - 1};
+}
+
 } // namespace tuvo

@@ -1,5 +1,8 @@
 #include "errorbox.h"
 
+#include "errorboxtext.h"
+#include "fieldtext.h"
+
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -7,6 +10,10 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace tuvo {
 
@@ -32,11 +39,21 @@ TErrorBox::TErrorBox(QWidget *owner, const QString &caption, const QString &text
     , message_(text)
 {
     setTextFormat(Qt::PlainText);
+    // The quoted field text is shown as typed, but isolated (FIRST STRONG ISOLATE ... POP
+    // DIRECTIONAL ISOLATE): an override, embedding or isolate that a paste opened inside the
+    // quote then ends with it, and reorders nothing of the message around it.
+    QString shown = text;
+    const std::string utf8 = ToFieldText(text);
+    if (const std::optional<TQuoted> quoted = QuotedText(utf8)) {
+        const std::string_view all(utf8);
+        shown = FromFieldText(all.substr(0, quoted->Start)) + QChar(0x2068)
+            + FromFieldText(all.substr(quoted->Start, quoted->Length)) + QChar(0x2069)
+            + FromFieldText(all.substr(quoted->Start + quoted->Length));
+    }
     // A paragraph takes its direction from its first strong character, which may be a letter
-    // of the quoted field: an Arabic A2 turned the whole box right to left. A Windows box reads
-    // left to right unless asked otherwise; a left-to-right mark before such a text makes Qt's
-    // do so too.
-    setText(text.isRightToLeft() ? QChar(0x200E) + text : text);
+    // of the quote: Qt's label looks into isolates for it. A Windows box reads left to right
+    // unless asked otherwise; a left-to-right mark before such a text makes Qt's do so too.
+    setText(text.isRightToLeft() ? QChar(0x200E) + shown : shown);
     setWindowModality(Qt::ApplicationModal);
     setDefaultButton(QMessageBox::Ok);
 }

@@ -90,8 +90,9 @@ private slots:
         QTest::addColumn<TTrigger>("trigger");
         QTest::addColumn<QString>("expected");
 
+        // As shown: the quoted text between FIRST STRONG ISOLATE and POP DIRECTIONAL ISOLATE.
         const auto invalid = [](const char *text) {
-            return QStringLiteral("'%1' is not a valid integer value.")
+            return QStringLiteral("'\u2068%1\u2069' is not a valid integer value.")
                 .arg(QString::fromUtf8(text));
         };
         QTest::newRow("bad A2, click = >") << false << "12"
@@ -124,7 +125,7 @@ private slots:
                                                   3);
         QTest::newRow("NUL byte quoted whole")
             << false << "1" << withNul << "601" << TTrigger::EnterA1
-            << QStringLiteral("'%1' is not a valid integer value.").arg(withNul);
+            << QStringLiteral("'\u2068%1\u2069' is not a valid integer value.").arg(withNul);
         QTest::newRow("bad value, Enter in TUVO") << true << "F9"
                                                   << "61"
                                                   << "%s" << TTrigger::EnterTUVO << invalid("%s");
@@ -216,7 +217,7 @@ private slots:
         } else {
             target.setSelection(start, length);
         }
-        TBoxHandler handler([](QMessageBox &) { });
+        TBoxHandler handler([](QMessageBox &) {});
         Press(Qt::Key_Return);
         QVERIFY2(handler.Opened(), "no message box");
 
@@ -230,7 +231,7 @@ private slots:
     {
         fixture_->SetText("edtA1", QStringLiteral("249"));
         fixture_->SetText("edtA2", QStringLiteral("97"));
-        TBoxHandler handler([](QMessageBox &) { });
+        TBoxHandler handler([](QMessageBox &) {});
         QTest::mouseClick(&fixture_->Button("btnCalcTUVO"), Qt::LeftButton);
         QVERIFY(!handler.Opened());
         QCOMPARE(fixture_->Edit("edtTUVO").text(), QStringLiteral("601"));
@@ -259,7 +260,9 @@ private slots:
     }
 
     // A paragraph takes its direction from its first strong character, here the first letter
-    // of A2: the box must still read left to right, "'...' is not a valid integer value.".
+    // of A2, and an override, embedding or isolate opened in A2 would run on to the end of the
+    // message: the box must still read left to right, "'...' is not a valid integer value.",
+    // whatever the quote holds.
     void textReadsLeftToRight_data()
     {
         QTest::addColumn<QString>("a2");
@@ -268,6 +271,11 @@ private slots:
                                                                 "c");
         QTest::newRow("right-to-left mark") << QString::fromUtf8("\xE2\x80\x8F"
                                                                  "1");
+        QTest::newRow("right-to-left override") << QStringLiteral("\u202E23");
+        QTest::newRow("right-to-left embedding") << QStringLiteral("\u202B23");
+        QTest::newRow("right-to-left isolate") << QStringLiteral("\u206723");
+        QTest::newRow("override closed inside") << QStringLiteral("\u202E2\u202C3");
+        QTest::newRow("isolate closed inside") << QStringLiteral("\u20672\u20693");
         QTest::newRow("Latin") << QStringLiteral("abc");
     }
 
@@ -284,9 +292,12 @@ private slots:
         });
         QTest::mouseClick(&fixture_->Button("btnCalcTUVO"), Qt::LeftButton);
         QVERIFY(handler.Opened());
-        // The message as it is, behind a left-to-right mark where it would start right to left.
+        // The message as typed, the quote isolated, behind a left-to-right mark where it would
+        // start right to left.
         const QString message = QStringLiteral("'%1' is not a valid integer value.").arg(a2);
-        QCOMPARE(text, message.isRightToLeft() ? QChar(0x200E) + message : message);
+        const QString isolated
+            = QStringLiteral("'\u2068%1\u2069' is not a valid integer value.").arg(a2);
+        QCOMPARE(text, message.isRightToLeft() ? QChar(0x200E) + isolated : isolated);
         QVERIFY(!shown.isNull());
         // Left to right, the leftmost ink is the opening quote, high in the line; right to
         // left it would be the full stop, low in the line.
