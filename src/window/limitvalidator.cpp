@@ -1,5 +1,7 @@
 #include "limitvalidator.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QStringView>
 
 #include <algorithm>
@@ -53,11 +55,7 @@ qsizetype FirstLine(QStringView text)
 TLimitValidator::TLimitValidator(QLineEdit &edit)
     : QValidator(&edit)
     , edit_(edit)
-{
-    soon_.setSingleShot(true);
-    soon_.setInterval(0);
-    connect(&soon_, &QTimer::timeout, this, [this] { Apply(); });
-}
+{ }
 
 QValidator::State TLimitValidator::validate(QString &input, int &pos) const
 {
@@ -142,9 +140,11 @@ QValidator::State TLimitValidator::Insert(QString &input, int &pos, qsizetype he
     pending_ = TReplacement {accepted_, head, before.size() - head - tail, taken.toString()};
     if (!set)
         return Invalid; // reverted by QLineEdit, then made cut by Apply after the event
-    // A validator must not edit while QLineEdit::setText is under way: the edit is made as soon
-    // as the event loop comes to it, before it delivers the next request of the same tool.
-    soon_.start();
+    // A validator must not edit while QLineEdit::setText is under way. The edit makes the
+    // change when it handles the event posted here (it applies after every event), which comes
+    // before the tool's next request: D-Bus calls are posted events too, and the tool sends the
+    // next one only after the reply to this one.
+    QCoreApplication::postEvent(&edit_, new QEvent(QEvent::User));
     return unchanged();
 }
 

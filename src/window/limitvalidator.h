@@ -2,7 +2,6 @@
 
 #include <QLineEdit>
 #include <QString>
-#include <QTimer>
 #include <QValidator>
 
 #include <optional>
@@ -59,7 +58,8 @@ public:
     State validate(QString &input, int &pos) const override;
 
     // Makes the cut insertion that validate last refused, if the field still holds the text it
-    // was meant for. The edit calls it after each event, and it runs by itself after a set.
+    // was meant for. The edit calls it after each of its events; after a set, validate posts it
+    // one.
     void Apply() const;
 
     // Closes the edit's undo step, so that undo takes back the next insertion alone, not the
@@ -84,7 +84,6 @@ private:
     bool unlimited_ = false;
     bool locked_ = false;
     mutable std::optional<TReplacement> pending_;
-    mutable QTimer soon_; // runs Apply once the event loop gets to it
 };
 
 } // namespace tuvo

@@ -156,7 +156,8 @@ def main():
     ok(f"error box open: {box.getRoleName()} {box.name!r}")
     texts = [c.name for c in
              pyatspi.findAllDescendants(box, lambda c: c.getRole() == pyatspi.ROLE_LABEL)]
-    if "'abc' is not a valid integer value." in texts:
+    # The quote isolated (FIRST STRONG ISOLATE ... POP DIRECTIONAL ISOLATE).
+    if "'\u2068abc\u2069' is not a valid integer value." in texts:
         ok("the box says \"'abc' is not a valid integer value.\"")
     else:
         fail(f"the box's texts are {texts!r}")

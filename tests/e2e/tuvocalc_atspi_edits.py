@@ -12,7 +12,8 @@ import sys
 
 import pyatspi
 
-from tuvocalc_atspi import application, expect, fail, find, frame_of, text_of, wait_until
+from tuvocalc_atspi import (application, boxes_of, expect, fail, find, frame_of, press, text_of,
+                            wait_until)
 import tuvocalc_atspi as checks
 
 # (name, field, hex, text before, edit, text after, cursor after). An edit is ("insert", at,
@@ -130,6 +131,29 @@ def main():
         expect(f"undo after an AT-SPI {name}: undone", before, settle(field, before))
     set_hex(hex_box, False)
 
+    # The box quotes A2 as it was set, isolated: nothing in it reorders the message around it.
+    calc_tuvo = find(frame, pyatspi.ROLE_PUSH_BUTTON, "= >")
+    for name, a2 in (("right-to-left override", "\u202e23"), ("right-to-left embedding", "\u202b23"),
+                     ("right-to-left isolate", "\u206723"), ("Arabic", "\u0627\u0628\u062c")):
+        prepare(hex_box, fields["A2"], a2, False)
+        press(calc_tuvo)
+        boxes = wait_until(lambda: boxes_of(app))
+        if not boxes:
+            fail(f"{name}: no error box appeared")
+            continue
+        texts = [c.name for c in pyatspi.findAllDescendants(
+            boxes[0], lambda c: c.getRole() == pyatspi.ROLE_LABEL) if c.name]
+        isolated = f"'\u2068{a2}\u2069' is not a valid integer value."
+        expect(f"{name}: the box's text", True,
+               isolated in texts or "\u200e" + isolated in texts)
+        ok_button = pyatspi.findDescendant(
+            boxes[0], lambda c: c.getRole() == pyatspi.ROLE_PUSH_BUTTON and c.name == "OK")
+        press(ok_button)
+        if wait_until(lambda: not boxes_of(app)) is None:
+            fail(f"{name}: the box did not close")
+            return
 
-main()
-sys.exit(1 if checks.failures else 0)
+
+if __name__ == "__main__":
+    main()
+    sys.exit(1 if checks.failures else 0)

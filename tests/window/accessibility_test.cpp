@@ -124,7 +124,7 @@ private slots:
         QSignalSpy lateHex(&hex, &QAbstractButton::clicked);
         QStringList stateWhileOpen;
         TBoxWatcher watcher([&](QMessageBox &box) {
-            QCOMPARE(box.text(), QStringLiteral("'abc' is not a valid integer value."));
+            QCOMPARE(box.text(), QStringLiteral("'\u2068abc\u2069' is not a valid integer value."));
             QTRY_COMPARE(lateBytes.size(), 1);
             QTRY_COMPARE(lateHex.size(), 1);
             stateWhileOpen = fixture_->State();
