@@ -16,7 +16,7 @@ std::optional<TQuoted> QuotedText(std::string_view text)
     const std::size_t close = text.rfind('\'');
     if (open == std::string_view::npos || close == open)
         return std::nullopt;
-    return TQuoted {open + 1, close - open - 1};
+    return TQuoted {.Start = open + 1, .Length = close - open - 1};
 }
 
 } // namespace tuvo

@@ -137,7 +137,10 @@ QValidator::State TLimitValidator::Insert(QString &input, int &pos, qsizetype he
     const QStringView taken = line.left(UnitsOf(line, room));
     if (!set && taken.size() == inserted.size())
         return Acceptable;
-    pending_ = TReplacement {accepted_, head, before.size() - head - tail, taken.toString()};
+    pending_ = TReplacement {.Base = accepted_,
+                             .Start = head,
+                             .Length = before.size() - head - tail,
+                             .Text = taken.toString()};
     if (!set)
         return Invalid; // reverted by QLineEdit, then made cut by Apply after the event
     // A validator must not edit while QLineEdit::setText is under way. The edit makes the
@@ -160,11 +163,10 @@ void TLimitValidator::EndUndoStep(QLineEdit &edit)
 
 void TLimitValidator::Apply() const
 {
-    if (!pending_)
+    const std::optional<TReplacement> pending = std::exchange(pending_, std::nullopt);
+    if (!pending || edit_.text() != pending->Base)
         return;
-    const TReplacement replacement = *std::exchange(pending_, std::nullopt);
-    if (edit_.text() != replacement.Base)
-        return;
+    const TReplacement &replacement = *pending;
     EndUndoStep(edit_);
     if (replacement.Length > 0) {
         edit_.setSelection(static_cast<int>(replacement.Start),

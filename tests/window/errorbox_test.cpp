@@ -217,7 +217,7 @@ private slots:
         } else {
             target.setSelection(start, length);
         }
-        TBoxHandler handler([](QMessageBox &) {});
+        TBoxHandler handler([](QMessageBox &) { });
         Press(Qt::Key_Return);
         QVERIFY2(handler.Opened(), "no message box");
 
@@ -231,7 +231,7 @@ private slots:
     {
         fixture_->SetText("edtA1", QStringLiteral("249"));
         fixture_->SetText("edtA2", QStringLiteral("97"));
-        TBoxHandler handler([](QMessageBox &) {});
+        TBoxHandler handler([](QMessageBox &) { });
         QTest::mouseClick(&fixture_->Button("btnCalcTUVO"), Qt::LeftButton);
         QVERIFY(!handler.Opened());
         QCOMPARE(fixture_->Edit("edtTUVO").text(), QStringLiteral("601"));

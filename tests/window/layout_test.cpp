@@ -60,7 +60,7 @@ QString Clipping(QWidget &widget, const QString &text)
     const int height = QFontMetrics(widget.font()).height();
     if (!widget.rect().contains(rect))
         return QStringLiteral("text rect %1 outside the control").arg(Describe(rect));
-    if (auto *edit = qobject_cast<QLineEdit *>(&widget)) {
+    if (auto *edit = qobject_cast<TQtEdit *>(&widget)) {
         // The edit scrolls its text as it paints, so that the cursor shows. Where the cursor
         // stands at the start, nothing is scrolled; where it stands after the text, the text
         // must not have moved.
@@ -68,7 +68,7 @@ QString Clipping(QWidget &widget, const QString &text)
             edit->setCursorPosition(0); // no paint in between: the scroll stays as painted
             return edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
         };
-        edit->setText(text);
+        edit->SetText(ToFieldText(text)); // as the program writes it
         edit->setCursorPosition(0);
         edit->repaint();
         const int unscrolled = startOfText();

@@ -32,7 +32,7 @@ QWidget *MadeLike(QWidget &original, QWidget &window)
     } else if (const auto *edit = qobject_cast<TQtEdit *>(&original)) {
         auto *copy = new TQtEdit(&window);
         copy->setAlignment(edit->alignment());
-        copy->setText(edit->text());
+        copy->SetText(ToFieldText(edit->text())); // as the program writes it
         copy->setCursorPosition(edit->cursorPosition());
         if (edit->hasSelectedText())
             copy->setSelection(edit->selectionStart(), edit->selectionLength());
@@ -123,7 +123,7 @@ private slots:
         QFETCH(QString, text);
         if (!text.isEmpty()) {
             for (TQtEdit *edit : form_->findChildren<TQtEdit *>())
-                edit->setText(text);
+                edit->SetText(ToFieldText(text));
         }
         QWidget reference;
         reference.setPalette(form_->palette());
