@@ -8,6 +8,16 @@ namespace tuvo::win32 {
 
 namespace {
 
+// A message a subclass leaves alone goes on to the window's own procedure; with the window's
+// last one, the subclass takes itself off the window.
+LRESULT PassOn(SUBCLASSPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+               UINT_PTR id)
+{
+    if (message == WM_NCDESTROY)
+        RemoveWindowSubclass(hwnd, proc, id);
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
 // On a button or the check box the arrow keys move to the next (Right, Down) or the previous
 // (Left, Up) control of the tab order. The dialog manager would move within the group in
 // z-order instead, where the labels stand between the controls they name.
@@ -27,13 +37,10 @@ LRESULT CALLBACK ArrowKeysProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
             return 0;
         }
         break;
-    case WM_NCDESTROY:
-        RemoveWindowSubclass(hwnd, ArrowKeysProc, id);
-        break;
     default:
         break;
     }
-    return DefSubclassProc(hwnd, message, wParam, lParam);
+    return PassOn(ArrowKeysProc, hwnd, message, wParam, lParam, id);
 }
 
 // The modifier keys held with a key-down message.
@@ -115,13 +122,10 @@ LRESULT CALLBACK TWinEdit::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         }
         return DefSubclassProc(hwnd, message, key, lParam);
     }
-    case WM_NCDESTROY:
-        RemoveWindowSubclass(hwnd, Proc, id);
-        break;
     default:
         break;
     }
-    return DefSubclassProc(hwnd, message, wParam, lParam);
+    return PassOn(Proc, hwnd, message, wParam, lParam, id);
 }
 
 TWinCheckBox::TWinCheckBox(IControlEvents &events, const TControlDef &def, HWND hwnd)
@@ -156,13 +160,10 @@ LRESULT CALLBACK TWinButton::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
                      TRUE);
         return result;
     }
-    case WM_NCDESTROY:
-        RemoveWindowSubclass(hwnd, Proc, id);
-        break;
     default:
         break;
     }
-    return DefSubclassProc(hwnd, message, wParam, lParam);
+    return PassOn(Proc, hwnd, message, wParam, lParam, id);
 }
 
 } // namespace tuvo::win32
