@@ -571,20 +571,21 @@ protected:
         return texts;
     }
 
-    // Measured by the test on the screen's device context in the control's font.
+    // Measured by the test as DrawText lays the text out on one line, on the screen's device
+    // context in the control's font: not the way the form measures.
     static SIZE Extent(HWND control, const std::string &text)
     {
         HDC dc = GetDC(nullptr);
         HGDIOBJ old
             = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)));
-        SIZE size {};
-        GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
-        TEXTMETRICA metrics {};
-        GetTextMetricsA(dc, &metrics);
-        size.cy = metrics.tmHeight;
+        RECT box {};
+        DrawTextA(dc, text.data(), static_cast<int>(text.size()), &box,
+                  DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
         SelectObject(dc, old);
         ReleaseDC(nullptr, dc);
-        return size;
+        // A text measured as nothing would show whole anywhere.
+        EXPECT_TRUE(text.empty() || (box.right > box.left && box.bottom > box.top)) << text;
+        return {box.right - box.left, box.bottom - box.top};
     }
 
     // Empty where `text` shows whole in the control as it is now: an edit's unscrolled with the
