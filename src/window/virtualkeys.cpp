@@ -10,19 +10,10 @@ namespace {
 
 using TKeyCode = std::pair<Qt::Key, TWord>;
 
-// Keys of the keypad, which Qt reports as the main block's with KeypadModifier. Without Num Lock
-// they report as Home, Left, ... and take those codes from the main table, as on Windows.
+// Keys of the keypad besides its digits, which Qt reports as the main block's with
+// KeypadModifier. Without Num Lock they report as Home, Left, ... and take those codes from the
+// main table, as on Windows.
 constexpr auto kKeypad = std::to_array<TKeyCode>({
-    {Qt::Key_0, 0x60}, // VK_NUMPAD0
-    {Qt::Key_1, 0x61},
-    {Qt::Key_2, 0x62},
-    {Qt::Key_3, 0x63},
-    {Qt::Key_4, 0x64},
-    {Qt::Key_5, 0x65},
-    {Qt::Key_6, 0x66},
-    {Qt::Key_7, 0x67},
-    {Qt::Key_8, 0x68},
-    {Qt::Key_9, 0x69},
     {Qt::Key_Asterisk, 0x6A}, // VK_MULTIPLY
     {Qt::Key_Plus, 0x6B}, // VK_ADD
     {Qt::Key_Minus, 0x6D}, // VK_SUBTRACT
@@ -113,6 +104,8 @@ std::optional<TWord> Find(const auto &table, Qt::Key key)
 std::optional<TWord> VirtualKeyOf(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     if (modifiers.testFlag(Qt::KeypadModifier)) {
+        if (key >= Qt::Key_0 && key <= Qt::Key_9)
+            return static_cast<TWord>(0x60 + (key - Qt::Key_0)); // VK_NUMPAD0 on
         if (const auto code = Find(kKeypad, key))
             return code;
     }
