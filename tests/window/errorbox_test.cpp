@@ -265,23 +265,30 @@ private slots:
     // whatever the quote holds.
     void textReadsLeftToRight_data()
     {
+        // marked: whether the message, quote and all, would start right to left, so that the box
+        // puts a left-to-right mark before it. Only a strong right-to-left character before the
+        // message's first Latin letter, and outside an isolate, does that.
         QTest::addColumn<QString>("a2");
-        QTest::newRow("Arabic") << QString::fromUtf8("\xD8\xA7\xD8\xA8\xD8\xAC");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("Arabic") << QString::fromUtf8("\xD8\xA7\xD8\xA8\xD8\xAC") << true;
         QTest::newRow("Hebrew then Latin") << QString::fromUtf8("\xD7\x90\xD7\x91"
-                                                                "c");
+                                                                "c")
+                                           << true;
         QTest::newRow("right-to-left mark") << QString::fromUtf8("\xE2\x80\x8F"
-                                                                 "1");
-        QTest::newRow("right-to-left override") << QStringLiteral("\u202E23");
-        QTest::newRow("right-to-left embedding") << QStringLiteral("\u202B23");
-        QTest::newRow("right-to-left isolate") << QStringLiteral("\u206723");
-        QTest::newRow("override closed inside") << QStringLiteral("\u202E2\u202C3");
-        QTest::newRow("isolate closed inside") << QStringLiteral("\u20672\u20693");
-        QTest::newRow("Latin") << QStringLiteral("abc");
+                                                                 "1")
+                                            << true;
+        QTest::newRow("right-to-left override") << QStringLiteral("\u202E23") << false;
+        QTest::newRow("right-to-left embedding") << QStringLiteral("\u202B23") << false;
+        QTest::newRow("right-to-left isolate") << QStringLiteral("\u206723") << false;
+        QTest::newRow("override closed inside") << QStringLiteral("\u202E2\u202C3") << false;
+        QTest::newRow("isolate closed inside") << QStringLiteral("\u20672\u20693") << false;
+        QTest::newRow("Latin") << QStringLiteral("abc") << false;
     }
 
     void textReadsLeftToRight()
     {
         QFETCH(QString, a2);
+        QFETCH(bool, marked);
         fixture_->SetText("edtA2", a2);
         QImage shown;
         QString text;
@@ -294,10 +301,9 @@ private slots:
         QVERIFY(handler.Opened());
         // The message as typed, the quote isolated, behind a left-to-right mark where it would
         // start right to left.
-        const QString message = QStringLiteral("'%1' is not a valid integer value.").arg(a2);
         const QString isolated
             = QStringLiteral("'\u2068%1\u2069' is not a valid integer value.").arg(a2);
-        QCOMPARE(text, message.isRightToLeft() ? QChar(0x200E) + isolated : isolated);
+        QCOMPARE(text, marked ? QChar(0x200E) + isolated : isolated);
         QVERIFY(!shown.isNull());
         // Left to right, the leftmost ink is the opening quote, high in the line; right to
         // left it would be the full stop, low in the line.
