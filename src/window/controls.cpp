@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMetaMethod>
@@ -94,6 +95,21 @@ void TQtEdit::SetMaxLength(int maxLength)
 int TQtEdit::MaxLength() const
 {
     return limit_->Limit();
+}
+
+QRect TQtEdit::CharacterRect(int offset) const
+{
+    const QString all = text();
+    if (offset < 0 || offset >= all.size())
+        return {};
+    // The cursor is drawn where it stands; a character's left edge lies as far from it as their
+    // texts' advances differ.
+    const QFontMetrics metrics(font());
+    const QRect cursor = cursorRect();
+    const int x = cursor.center().x() + metrics.horizontalAdvance(all.left(offset))
+        - metrics.horizontalAdvance(all.left(cursorPosition()));
+    return {mapToGlobal(QPoint(x, cursor.top())),
+            QSize(metrics.horizontalAdvance(all.mid(offset, 1)), metrics.height())};
 }
 
 void TQtEdit::keyPressEvent(QKeyEvent *event)

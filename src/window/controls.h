@@ -32,6 +32,8 @@ public:
     void SetText(std::string_view text) override;
     void SetMaxLength(int maxLength) override;
     int MaxLength() const;
+    // Where the character at offset is shown, in screen coordinates; empty past the text.
+    QRect CharacterRect(int offset) const;
 
     // Runs for every key down that has a virtual-key code (VirtualKeyOf), before the edit's own
     // handling of the key, with the modifiers held.

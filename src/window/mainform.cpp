@@ -1,5 +1,6 @@
 #include "mainform.h"
 
+#include "accessible.h"
 #include "applicationtitle.h"
 #include "callhandler.h"
 #include "controls.h"
@@ -7,7 +8,6 @@
 #include "fieldtext.h"
 #include "formlayout.h"
 
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QImage>
@@ -86,15 +86,6 @@ QFontDatabase::WritingSystem WritingSystemOf(int charset)
     }
 }
 
-// Qt reports a plain top-level widget as a filler; a screen reader expects the main window to be
-// a frame named by its caption, as QMainWindow's is.
-QAccessibleInterface *FormAccessible(const QString & /*className*/, QObject *object)
-{
-    if (auto *form = qobject_cast<TMainForm *>(object))
-        return new QAccessibleWidget(form, QAccessible::Window);
-    return nullptr;
-}
-
 // While the controls are made, the application's font is the one they will show: QLineEdit lays
 // its text out in the application's font before it takes its own, and each font costs Qt a font
 // engine of its own and a sort of every installed font. Windows made later (the error box, an
@@ -168,8 +159,10 @@ std::unique_ptr<TMainForm> CreateMainForm()
 TMainForm::TMainForm(const TFormDef &definition, TReport report)
     : QWidget(nullptr, FrameFlags(definition.BorderIcons))
     , report_(std::move(report))
+    , results_(definition)
+    , announcer_(new TAnnouncer(*this))
 {
-    QAccessible::installFactory(&FormAccessible); // once: Qt ignores a second installation
+    InstallAccessibleFactory();
     setObjectName(FromFieldText(definition.Name));
     setWindowTitle(FromFieldText(definition.Caption));
     QPalette colours = palette();
@@ -208,8 +201,9 @@ TMainForm::TMainForm(const TFormDef &definition, TReport report)
     for (std::size_t i = 1; i < chain.size(); ++i)
         setTabOrder(chain[i - 1], chain[i]);
 
-    form_ = std::make_unique<TfrmMain>(Edit(kEdtA1), Edit(kEdtA2), Edit(kEdtTUVO),
-                                       CheckBox(kChkbxHex));
+    form_ = std::make_unique<TfrmMain>(
+        results_.Watch(kEdtA1, Edit(kEdtA1)), results_.Watch(kEdtA2, Edit(kEdtA2)),
+        results_.Watch(kEdtTUVO, Edit(kEdtTUVO)), CheckBox(kChkbxHex));
     for (const TControlDef &control : definition.Controls)
         Bind(control);
 
@@ -313,8 +307,14 @@ void TMainForm::Bind(const TControlDef &control)
 // through Qt's event dispatch.
 template<typename Handler> void TMainForm::Call(Handler &&handler)
 {
-    CallHandler(std::forward<Handler>(handler),
-                [this](const std::string &text) { report_(*this, text); });
+    CallHandler(
+        [this, &handler] {
+            handler();
+            // A calculation writes fields away from the focus: its results are told.
+            if (const std::string words = results_.TakeAnnouncement(); !words.empty())
+                announcer_->Announce(FromFieldText(words));
+        },
+        [this](const std::string &text) { report_(*this, text); });
 }
 
 TQtEdit &TMainForm::Edit(std::string_view name)

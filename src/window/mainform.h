@@ -1,5 +1,6 @@
 #pragma once
 
+#include "announcement.h"
 #include "untMain.h"
 
 #include <QIcon>
@@ -14,6 +15,7 @@ namespace tuvo {
 
 class TQtEdit;
 class TQtCheckBox;
+class TAnnouncer;
 
 // A form realised from its stored definition: one widget per visible control, named after it,
 // at its bounds, with its text, limit and tab order, and its events bound to the handlers of
@@ -40,6 +42,8 @@ private:
     TQtCheckBox &CheckBox(std::string_view name);
 
     TReport report_;
+    TResultWatch results_;
+    TAnnouncer *announcer_;
     std::unique_ptr<TfrmMain> form_;
 };
 

@@ -2,16 +2,19 @@
 
     tuvocalc_atspi.py PID
 
-Reads the tree (roles, names, descriptions, label relations), then opens the error box with an
-AT-SPI "Press" and checks that, while it is open, every control is disabled and no action or
+Reads the tree (roles, names, descriptions, label relations) and each field's text-attribute run,
+listens as a screen reader does for what a calculation announces (typed on the real keyboard and
+pressed through AT-SPI), then opens the error box with an AT-SPI "Press" and checks that, while it is open, every control is disabled and no action or
 text set through AT-SPI changes anything, and that afterwards the focus and the selection are
 where they were. Exits 1 if any check failed.
 """
 
+import subprocess
 import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 failures = 0
 
@@ -33,10 +36,55 @@ def expect(what, want, got):
         fail(f"{what}: expected {want!r}, got {got!r}")
 
 
+def pump(seconds):
+    """Delivers the accessibility events that arrive within `seconds`."""
+    deadline = time.monotonic() + seconds
+    context = GLib.MainContext.default()
+    while time.monotonic() < deadline:
+        while context.pending():
+            context.iteration(False)
+        time.sleep(0.02)
+
+
+class Announcements:
+    """What the program announces, heard as Orca hears it: `object:announcement` (Qt 6.8 and
+    later), and a notification that shows (Orca 43 speaks nothing else of an object that does not
+    have the focus)."""
+
+    def __init__(self):
+        self.heard = []
+        pyatspi.Registry.registerEventListener(
+            self.on_event, "object:announcement", "object:state-changed:showing")
+
+    def on_event(self, event):
+        if event.type.startswith("object:announcement"):
+            self.heard.append(str(event.any_data))
+        elif event.detail1 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
+            self.heard.append(event.source.name)
+
+    def take(self, settle=1.0):
+        """What was heard up to `settle` seconds after the last event."""
+        pump(settle)
+        heard, self.heard = self.heard, []
+        return heard
+
+    def wait(self, seconds=15):
+        deadline = time.monotonic() + seconds
+        while not self.heard and time.monotonic() < deadline:
+            pump(0.05)
+        return self.take()
+
+
+def keys(*args):
+    """Real key presses to the focused window, as the user types them."""
+    subprocess.run(["xdotool", *args], check=True)
+
+
 def wait_until(condition, seconds=30):
     """Asks `condition` every 50 ms until it gives something true; None after `seconds`."""
     deadline = time.monotonic() + seconds
     while True:
+        pump(0)
         try:
             found = condition()
         except Exception:  # the tree changes under us while the program starts or a box closes
@@ -137,9 +185,37 @@ def main():
                [(t.getRoleName(), t.name) for t in label_for])
     expect("texts at start", ["248", "23", "601"], [text_of(f) for f in (a1, a2, value)])
 
+    # --- Whole values -------------------------------------------------------------------------
+    # A screen reader speaks a field's value run by run; one run must cover the whole text.
+    for text in ("248", "abc"):
+        a2.queryEditableText().setTextContents(text)
+        runs = sorted({tuple(a2.queryText().getAttributeRun(offset, False)[1:])
+                       for offset in range(len(text) + 1)})
+        expect(f"attribute runs of {text!r}", [(0, len(text))], runs)
+
+    # --- Results announced --------------------------------------------------------------------
+    heard = Announcements()
+    a1.queryComponent().grabFocus()
+    if not wait_until(lambda: a1.getState().contains(pyatspi.STATE_FOCUSED)):
+        fail("A1 did not take the focus")
+    keys("key", "ctrl+a")
+    keys("type", "--delay", "30", "249")
+    keys("key", "Tab")
+    keys("type", "--delay", "30", "97")
+    expect("announced while typing", [], heard.take())
+    keys("key", "Return")
+    expect("announced on Enter in A2", ["TUVO 601"], heard.wait())
+    expect("texts after Enter", ["249", "97", "601"], [text_of(f) for f in (a1, a2, value)])
+    expect("focus after Enter", True, a2.getState().contains(pyatspi.STATE_FOCUSED))
+    press(calc_bytes)
+    expect("announced on < =", ["A1 249, A2 97"], heard.wait())
+    a1.queryEditableText().setTextContents("248")
+    expect("announced for text set through AT-SPI", [], heard.take())
+
     # --- The error box ------------------------------------------------------------------------
     a2.queryEditableText().setTextContents("abc")
     expect("A2 set through AT-SPI", "abc", text_of(a2))
+    value.queryEditableText().setTextContents("601")
     a1.queryComponent().grabFocus()
     if not wait_until(lambda: a1.getState().contains(pyatspi.STATE_FOCUSED)):
         fail("A1 did not take the focus")
@@ -199,6 +275,7 @@ def main():
         fail("the box did not close on OK")
         return
     ok("the box closed on OK")
+    expect("announced for the error, besides the box", [], heard.take())
 
     # --- Afterwards ---------------------------------------------------------------------------
     if wait_until(lambda: enabled(calc_tuvo)):

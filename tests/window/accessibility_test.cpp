@@ -1,12 +1,15 @@
 // What assistive technology is told of the window, and what it can do with it, through the
 // accessibility interfaces that Qt's AT-SPI bridge serves to screen readers.
 
+#include "accessible.h"
 #include "fixture.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QSignalSpy>
+
+#include <utility>
 
 using namespace tuvo;
 using namespace tuvo::test;
@@ -29,6 +32,45 @@ void DoAction(QObject &object, const QString &action)
     actions->doAction(action);
 }
 
+// What the form's announcer told, taken since the last call.
+class TAnnouncements
+{
+public:
+    explicit TAnnouncements(QWidget &form)
+        : announcer_(*form.findChild<TAnnouncer *>())
+        , spy_(&announcer_, &TAnnouncer::Announced)
+    { }
+
+    bool Pending() const { return !spy_.isEmpty(); }
+
+    QStringList Take()
+    {
+        QStringList said;
+        for (const QList<QVariant> &call : std::as_const(spy_))
+            said << call.front().toString();
+        spy_.clear();
+        return said;
+    }
+
+    // What a screen reader reads of it: where Qt cannot announce, a notification named by the
+    // text.
+    void ExpectReadable() const
+    {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&announcer_);
+        if (QT_VERSION >= QT_VERSION_CHECK(6, 8, 0))
+            return;
+        QVERIFY(iface != nullptr);
+        QCOMPARE(iface->role(), QAccessible::Notification);
+        QCOMPARE(iface->text(QAccessible::Name), announcer_.Text());
+        QCOMPARE(iface->parent(), QAccessible::queryAccessibleInterface(announcer_.parent()));
+        QCOMPARE(iface->parent()->indexOfChild(iface), iface->parent()->childCount() - 1);
+    }
+
+private:
+    TAnnouncer &announcer_;
+    QSignalSpy spy_;
+};
+
 } // namespace
 
 class TestAccessibility : public TFormTest
@@ -45,7 +87,11 @@ private slots:
         QCOMPARE(frame.role(), QAccessible::Window);
         QCOMPARE(frame.text(QAccessible::Name), QStringLiteral("TUVO Calc"));
         QVERIFY(!frame.state().disabled);
-        QCOMPARE(frame.childCount(), 10);
+        // The ten controls, and where Qt cannot announce, the notification that announces.
+        const bool notifies = QT_VERSION < QT_VERSION_CHECK(6, 8, 0);
+        QCOMPARE(frame.childCount(), notifies ? 11 : 10);
+        if (notifies)
+            QCOMPARE(frame.child(10)->role(), QAccessible::Notification);
         for (int i = 0; i < frame.childCount(); ++i)
             QCOMPARE(frame.child(i)->parent(), &frame);
         QCOMPARE(Accessible(fixture_->Edit("edtA1")).parent(), &frame);
@@ -109,6 +155,98 @@ private slots:
         const auto labels = caption.relations(QAccessible::Labelled);
         QCOMPARE(labels.size(), 1);
         QCOMPARE(labels.front().first, &field);
+    }
+
+    // Each field's text is one attribute run, whatever the offset: a screen reader speaks a
+    // run's text as the field's value.
+    void attributeRunIsTheWholeText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("248") << "248";
+        QTest::newRow("abc") << "abc";
+        QTest::newRow("one character") << "7";
+    }
+
+    void attributeRunIsTheWholeText()
+    {
+        QFETCH(QString, text);
+        for (const char *name : {"edtA1", "edtTUVO"}) {
+            fixture_->SetText(name, text);
+            QAccessibleTextInterface *runs = Accessible(fixture_->Edit(name)).textInterface();
+            QVERIFY(runs != nullptr);
+            QCOMPARE(runs->characterCount(), text.size());
+            for (int offset = 0; offset <= text.size(); ++offset) {
+                int start = -1;
+                int end = -1;
+                runs->attributes(offset, &start, &end);
+                QCOMPARE(std::pair(start, end), std::pair(0, static_cast<int>(text.size())));
+            }
+            QCOMPARE(runs->text(0, static_cast<int>(text.size())), text);
+        }
+    }
+
+    // The text interface still does what Qt's does: selection, cursor, characters on screen.
+    void textInterfaceOfAnEdit()
+    {
+        TQtEdit &edit = fixture_->Edit("edtTUVO");
+        QAccessibleInterface &field = Accessible(edit);
+        QAccessibleTextInterface *text = field.textInterface();
+        QVERIFY(text != nullptr);
+        QCOMPARE(field.text(QAccessible::Value), QStringLiteral("601"));
+        text->setSelection(0, 1, 3);
+        int start = -1;
+        int end = -1;
+        text->selection(0, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(1, 3));
+        QCOMPARE(text->selectionCount(), 1);
+        text->removeSelection(0);
+        QCOMPARE(text->selectionCount(), 0);
+        text->setCursorPosition(2);
+        QCOMPARE(text->cursorPosition(), 2);
+        const QRect first = text->characterRect(0);
+        const QRect second = text->characterRect(1);
+        QVERIFY(first.isValid());
+        QCOMPARE(second.top(), first.top());
+        QVERIFY(second.left() > first.left());
+        QCOMPARE(text->offsetAtPoint(second.center()), 1);
+        QVERIFY(!text->characterRect(3).isValid());
+        QVERIFY(field.state().editable);
+        QVERIFY(field.state().selectableText);
+    }
+
+    // A calculation tells its results once, in the fields' words, without moving the focus;
+    // typing, switching HEX and errors tell nothing (an error box speaks for itself).
+    void resultsAreAnnounced()
+    {
+        TAnnouncements announcements(fixture_->Form());
+        TQtEdit &a1 = fixture_->Edit("edtA1");
+        a1.setFocus(Qt::OtherFocusReason);
+        a1.selectAll();
+        Type(QStringLiteral("249"));
+        Press(Qt::Key_Tab);
+        Type(QStringLiteral("97"));
+        QCOMPARE(announcements.Take(), QStringList());
+        Press(Qt::Key_Return);
+        QCOMPARE(announcements.Take(), QStringList {QStringLiteral("TUVO 601")});
+        QCOMPARE(QApplication::focusWidget(), &fixture_->Edit("edtA2"));
+        announcements.ExpectReadable();
+        Press(Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(announcements.Take(), QStringList {QStringLiteral("TUVO 601")});
+
+        fixture_->SetText("edtTUVO", QStringLiteral("2295"));
+        QTest::mouseClick(&fixture_->Button("btnCalcBytes"), Qt::LeftButton);
+        QCOMPARE(announcements.Take(), QStringList {QStringLiteral("A1 255, A2 255")});
+        QTest::mouseClick(&fixture_->Hex(), Qt::LeftButton);
+        QCOMPARE(announcements.Take(), QStringList());
+        DoAction(fixture_->Button("btnCalcBytes"), QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(announcements.Pending()); // the press clicks a moment later
+        QCOMPARE(announcements.Take(), QStringList {QStringLiteral("A1 FF, A2 FF")});
+
+        fixture_->SetText("edtA2", QStringLiteral("xyz"));
+        TBoxWatcher watcher([](QMessageBox &) { });
+        QTest::mouseClick(&fixture_->Button("btnCalcTUVO"), Qt::LeftButton);
+        QTRY_COMPARE(watcher.Closed(), 1);
+        QCOMPARE(announcements.Take(), QStringList());
     }
 
     // Presses asked for before the box appeared click a moment later, inside its loop: none
