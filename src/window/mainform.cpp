@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QResource>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
@@ -216,6 +217,36 @@ TMainForm::TMainForm(const TFormDef &definition, TReport report)
 }
 
 TMainForm::~TMainForm() = default;
+
+// The window has one size, yet a maximise request can still come: from the maximise button of the
+// frame Qt draws where the compositor draws none (weston, GNOME), which Qt 6.4 draws whatever the
+// flags say, and from the compositor or window manager itself, which may honour it for a window
+// that cannot change size. Each is undone as it arrives, so the window never changes its size.
+void TMainForm::showEvent(QShowEvent *event)
+{
+    // The frame's button changes the state of the native window alone.
+    if (QWindow *window = windowHandle()) {
+        connect(window, &QWindow::windowStateChanged, this, &TMainForm::RefuseMaximise,
+                Qt::UniqueConnection);
+    }
+    QWidget::showEvent(event);
+}
+
+void TMainForm::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::WindowStateChange)
+        RefuseMaximise();
+    QWidget::changeEvent(event);
+}
+
+void TMainForm::RefuseMaximise()
+{
+    if (QWindow *window = windowHandle();
+        window != nullptr && window->windowStates().testFlag(Qt::WindowMaximized))
+        window->setWindowStates(window->windowStates() & ~Qt::WindowMaximized);
+    if (windowState().testFlag(Qt::WindowMaximized))
+        setWindowState(windowState() & ~Qt::WindowMaximized);
+}
 
 // On Windows the window itself closes on Alt+F4; on X11 only a window manager would. Handled as
 // a key the focused control leaves alone, not as a shortcut: an edit's OnKeyDown sees it first,

@@ -33,8 +33,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void RefuseMaximise();
     void Realise(const TControlDef &control);
     void Bind(const TControlDef &control);
     template<typename Handler> void Call(Handler &&handler);

@@ -191,6 +191,13 @@ for action in MAXIMIZE_HORZ MAXIMIZE_VERT RESIZE; do
     fi
 done
 
+# A double click on the title bar, which openbox takes for maximise; checked once the steps
+# below, each waiting for its effect, have given the window manager time to answer.
+client_y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$geometry")
+xdotool mousemove "$((frame_x + width / 2))" "$(((frame_y + client_y) / 2))" click --repeat 2 \
+    --delay 80 1
+xdotool mousemove 0 0
+
 # --- Both conversions, from the keyboard alone ------------------------------------------------
 
 # Typing at once replaces "248" only if A1 has the focus with its whole text selected; Tab
@@ -355,6 +362,17 @@ if one_window 'TUVO Calc'; then
     echo "ok   Esc left the window open"
 else
     fail "Esc closed the window"
+fi
+
+after=$(xwininfo -id "$frame")
+expect "frame after a title double click" "$frame_x,$frame_y ${width}x${height}" \
+    "$(awk '/Absolute upper-left X:/ {print $4}' <<<"$after"),$(awk \
+        '/Absolute upper-left Y:/ {print $4}' <<<"$after") $(xwininfo -id "$main" |
+        awk '/^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print w "x" h}')"
+if grep -q MAXIMIZED <<<"$(xprop -id "$main" _NET_WM_STATE)"; then
+    fail "the window is maximised after a title double click"
+else
+    echo "ok   not maximised after a title double click"
 fi
 
 keys_to "$main" key alt+F4

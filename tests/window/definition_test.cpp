@@ -8,9 +8,47 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QPixmap>
+#include <QSignalSpy>
+#include <QWindow>
+
+#include <functional>
 
 using namespace tuvo;
 using namespace tuvo::test;
+
+namespace {
+
+// Calls `record` after each move, resize, state change or exposure of a window.
+class TEventRecorder final : public QObject
+{
+public:
+    TEventRecorder(QWindow &window, std::function<void()> record)
+        : record_(std::move(record))
+    {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject * /*watched*/, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WindowStateChange:
+        case QEvent::Expose:
+            record_();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> record_;
+};
+
+} // namespace
 
 Q_DECLARE_METATYPE(const tuvo::TControlDef *)
 
@@ -145,6 +183,54 @@ private slots:
         QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    }
+
+    // However a maximise request comes, the window keeps its size and place all along and ends
+    // not maximised: from the frame's button where Qt draws the frame (it sets the native window's
+    // state alone), from the program, and from the window system (which tells both).
+    void neverMaximised_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::newRow("frame button") << "window";
+        QTest::newRow("widget") << "widget";
+        QTest::newRow("widget shown maximised") << "showMaximized";
+    }
+
+    void neverMaximised()
+    {
+        QFETCH(QString, route);
+        // Qt 6.4 acknowledges the compositor's maximised configure before the program hears of
+        // it, and commits its one size: weston ends the connection for that (a protocol error),
+        // as it does without the refusal.
+        if (QGuiApplication::platformName() == QLatin1String("wayland"))
+            QSKIP("weston drops a fixed-size client that Qt 6.4 lets ack a maximised configure");
+        TMainForm &form = fixture_->Form();
+        QWindow *window = form.windowHandle();
+        QVERIFY(window != nullptr);
+        const QRect before = form.geometry();
+        QList<QRect> geometries;
+        TEventRecorder recorder(*window,
+                                [&] { geometries << form.geometry() << window->geometry(); });
+        QSignalSpy changes(window, &QWindow::windowStateChanged);
+        if (route == QLatin1String("window"))
+            window->setWindowStates(window->windowStates() | Qt::WindowMaximized);
+        else if (route == QLatin1String("widget"))
+            form.setWindowState(form.windowState() | Qt::WindowMaximized);
+        else
+            form.showMaximized();
+        // A compositor answers the request a moment later, and its answer is undone too.
+        changes.wait(1000);
+        QVERIFY(QTest::qWaitFor([&] { return !changes.wait(200); }, 5000)); // and settles
+        QVERIFY(!window->windowStates().testFlag(Qt::WindowMaximized));
+        QVERIFY(!form.windowState().testFlag(Qt::WindowMaximized));
+        QVERIFY(!form.isMaximized());
+        QCOMPARE(form.geometry(), before);
+        for (const QRect &geometry : std::as_const(geometries))
+            QCOMPARE(geometry.size(), before.size());
+        if (PlacesWindows()) {
+            for (const QRect &geometry : std::as_const(geometries))
+                QCOMPARE(geometry.topLeft(), before.topLeft());
+        }
     }
 
     // The form's colour and its font's come from the definition: the stored system colours are
