@@ -149,17 +149,18 @@ QScreen *FormScreen(const TFormDef &form)
     return QGuiApplication::primaryScreen();
 }
 
-} // namespace
-
-QStringList LongestTexts(const TControlDef &control, const QFont &font)
+// The texts the control must show whole, in that font.
+QStringList TextsToFit(const TControlDef &control, const QFont &font)
 {
     const QFontMetricsF metrics(font);
     QStringList texts;
-    for (const std::string &text : tuvo::LongestTexts(
+    for (const std::string &text : LongestTexts(
              control, [&metrics](char c) { return metrics.horizontalAdvance(QLatin1Char(c)); }))
         texts << FromFieldText(text);
     return texts;
 }
+
+} // namespace
 
 int TextWidth(const QFont &font, const QString &text)
 {
@@ -173,7 +174,7 @@ int TextWidth(const QFont &font, const QString &text)
 QSize FittedSize(const QWidget &widget, const TControlDef &control, QSize bounds)
 {
     int textWidth = 0;
-    for (const QString &text : LongestTexts(control, widget.font()))
+    for (const QString &text : TextsToFit(control, widget.font()))
         textWidth = std::max(textWidth, TextWidth(widget.font(), text));
     // An edit shows its text unscrolled only with room for the cursor after it.
     if (qobject_cast<const QLineEdit *>(&widget) != nullptr)
@@ -197,16 +198,6 @@ QSize FittedSize(const QWidget &widget, const TControlDef &control, QSize bounds
         size += QSize(wider, taller);
     }
     return size;
-}
-
-QRect TextRect(const QWidget &widget)
-{
-    return TextRectAt(widget, widget.size());
-}
-
-QRect IndicatorRect(const QWidget &widget)
-{
-    return IndicatorRectAt(widget, widget.size());
 }
 
 TFormScale FormScale(const TFormDef &form)

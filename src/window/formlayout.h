@@ -19,22 +19,13 @@ class QWidget;
 
 namespace tuvo {
 
-// The texts a control must show whole: its caption, or for an edit the widest numbers its limit
-// lets a user type in that font.
-QStringList LongestTexts(const TControlDef &control, const QFont &font);
-
-// The smallest size, from `bounds` on, at which the widget's style shows every text of
-// LongestTexts() whole inside the control's frame, and its check mark too.
+// The smallest size, from `bounds` on, at which the widget's style shows the control's texts
+// whole inside its frame, and its check mark too: its caption, or for an edit the widest numbers
+// its limit lets a user type in its font.
 QSize FittedSize(const QWidget &widget, const TControlDef &control, QSize bounds);
 
 // The width text takes in the widget's font, its ink included where it reaches past its advance.
 int TextWidth(const QFont &font, const QString &text);
-
-// Where the text of each control class is drawn, as its style lays it out: tests measure the
-// realised widgets with the same rects the style paints into.
-QRect TextRect(const QWidget &widget);
-// The check box's indicator; empty for other controls.
-QRect IndicatorRect(const QWidget &widget);
 
 // The scale on the screen the form opens on.
 TFormScale FormScale(const TFormDef &form);

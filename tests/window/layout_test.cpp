@@ -8,10 +8,17 @@
 #include "formlayout.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOption>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -28,14 +35,13 @@ QString Describe(const QRect &r)
     return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
-// The texts each control must show whole: the widest a user types, and those the window fits
-// its fields to (the limit's worth of any digit, or "$" and hexadecimal digits).
-QStringList ShownTexts(const TControlDef &control, const QFont &font, bool hex)
+// The texts each control must show whole: its caption, or for an edit the limit's worth of every
+// digit, "$" and the limit's worth less one of every hexadecimal digit, and what a user types.
+QStringList ShownTexts(const TControlDef &control, bool hex)
 {
-    QStringList texts = LongestTexts(control, font);
     if (control.Class != TControlClass::TEdit)
-        return texts;
-    // Every digit, not only the one the window measured as the widest.
+        return {FromFieldText(control.Text)};
+    QStringList texts;
     const int limit = control.MaxLength;
     for (const QChar digit : QStringLiteral("0123456789ABCDEF")) {
         if (digit.isDigit())
@@ -51,11 +57,62 @@ QStringList ShownTexts(const TControlDef &control, const QFont &font, bool hex)
     return texts;
 }
 
+// Qt's own style option for a widget, the one it paints with (initStyleOption is protected): the
+// window's fitting builds its options itself.
+template<typename Widget, typename Option> Option StyleOption(const Widget &widget)
+{
+    struct TAccess : Widget
+    {
+        using Widget::initStyleOption;
+    };
+    Option option;
+    (widget.*&TAccess::initStyleOption)(&option);
+    return option;
+}
+
+// Where the widget's style draws its text. QLineEdit keeps 2 pixels free on either side inside
+// its contents.
+QRect StyleTextRect(const QWidget &widget)
+{
+    const QStyle *style = widget.style();
+    if (const auto *edit = qobject_cast<const QLineEdit *>(&widget)) {
+        const auto option = StyleOption<QLineEdit, QStyleOptionFrame>(*edit);
+        return style->subElementRect(QStyle::SE_LineEditContents, &option, edit)
+            .marginsRemoved(edit->textMargins())
+            .adjusted(2, 0, -2, 0);
+    }
+    if (const auto *box = qobject_cast<const QCheckBox *>(&widget)) {
+        const auto option = StyleOption<QCheckBox, QStyleOptionButton>(*box);
+        return style->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+    }
+    if (const auto *button = qobject_cast<const QPushButton *>(&widget)) {
+        const auto option = StyleOption<QPushButton, QStyleOptionButton>(*button);
+        return style->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    }
+    if (const auto *label = qobject_cast<const QLabel *>(&widget)) {
+        const int margin = label->margin();
+        return label->contentsRect().adjusted(margin, margin, -margin, -margin);
+    }
+    return widget.rect();
+}
+
+// The check box's check mark, where its style draws it; empty for other controls.
+QRect StyleIndicatorRect(const QWidget &widget)
+{
+    const auto *box = qobject_cast<const QCheckBox *>(&widget);
+    if (box == nullptr)
+        return {};
+    const auto option = StyleOption<QCheckBox, QStyleOptionButton>(*box);
+    return widget.style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+}
+
 // Whether `text` shows whole in the widget as it is now: inside the rect its style draws text
 // into, that rect inside the widget, and for an edit unscrolled with the cursor after the text.
 QString Clipping(QWidget &widget, const QString &text)
 {
-    const QRect rect = TextRect(widget);
+    const QRect rect = StyleTextRect(widget);
+    // The fitter's own measure of the text: "a pixel less would clip" needs the very width it
+    // fitted to, and Qt's metrics give it; what the text rect must hold is Qt's own.
     const int width = TextWidth(widget.font(), text);
     const int height = QFontMetrics(widget.font()).height();
     if (!widget.rect().contains(rect))
@@ -97,7 +154,7 @@ QString Clipping(QWidget &widget, const QString &text)
             .arg(text)
             .arg(height)
             .arg(Describe(rect));
-    const QRect indicator = IndicatorRect(widget);
+    const QRect indicator = StyleIndicatorRect(widget);
     if (!indicator.isEmpty() && !widget.rect().contains(indicator))
         return QStringLiteral("check mark %1 outside the control %2")
             .arg(Describe(indicator), Describe(widget.rect()));
@@ -182,7 +239,7 @@ private slots:
         QCOMPARE(box.isChecked(), hex);
         auto *widget = fixture_->Form().findChild<QWidget *>(FromFieldText(control->Name));
         QVERIFY(widget != nullptr);
-        for (const QString &text : ShownTexts(*control, widget->font(), hex)) {
+        for (const QString &text : ShownTexts(*control, hex)) {
             const QString clipped = Clipping(*widget, text);
             QVERIFY2(clipped.isEmpty(), qPrintable(clipped));
         }
@@ -213,7 +270,7 @@ private slots:
                 widget->resize(smaller);
                 bool clips = false;
                 for (const bool hex : {false, true}) {
-                    for (const QString &text : ShownTexts(c, widget->font(), hex))
+                    for (const QString &text : ShownTexts(c, hex))
                         clips = clips || !Clipping(*widget, text).isEmpty();
                 }
                 widget->resize(size);
