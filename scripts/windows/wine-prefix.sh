@@ -15,6 +15,18 @@ tuvo_wine_prefix() {
     wine cmd /c exit >/dev/null 2>&1 </dev/null
 }
 
+# Sets the prefix's pixels per inch (LogPixels) and restarts its server, as Windows takes a new
+# setting at the next sign-in: Wine 10 gives it to GetDpiForSystem at once but keeps the monitor's
+# old one, which per-monitor-aware windows get, until its server restarts (Wine 8 gave both).
+tuvo_wine_logpixels() {
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \
+        >/dev/null 2>&1 </dev/null
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+    wineserver -p
+    wine cmd /c exit >/dev/null 2>&1 </dev/null
+}
+
 tuvo_wine_cleanup() {
     local rc=$?
     if [ -n "${tuvo_wine_own:-}" ] && [ -d "$tuvo_wine_own" ]; then

@@ -18,8 +18,7 @@ if [ -z "${TUVO_WINE_LOGPIXELS:-}" ]; then
     exit
 fi
 for dpi in $TUVO_WINE_LOGPIXELS; do
-    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
-        >/dev/null 2>&1 </dev/null
+    tuvo_wine_logpixels "$dpi"
     echo "== at $dpi pixels per inch"
     TUVO_TEST_LOGPIXELS=$dpi wine "$@" </dev/null
 done
