@@ -92,6 +92,20 @@ click() {
     xdotool mousemove --sync "${S[$control.screenx]}" "${S[$control.screeny]}" click 1
 }
 
+# Waits until the form is Windows' active window, then sees that the X keyboard focus is on it
+# too. Windows gives the foreground window the keyboard; Wine 10 under openbox now and then leaves
+# a new or restored window without the X focus (Wine 8 did not), and the keys typed next would go
+# nowhere. There the window manager is asked to focus it, as a click on the window would.
+wait_active() {
+    wait_for form.active 1 "$@" || return 1
+    local window
+    window=$(xdotool search --onlyvisible --name '^TUVO Calc$' | head -n 1)
+    [ -n "$window" ] || return 0
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ] && return 0
+    echo "  (the window has no X keyboard focus: the window manager is asked to give it)"
+    xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+}
+
 # Starts TUVOCalc.exe through launch.exe with that show command (1 normal, 3 maximised,
 # 7 minimised without activation), and Wine's debug channels as the second argument says.
 start_app() {
@@ -134,7 +148,7 @@ muldiv() { echo $((($1 * $2 + $3 / 2) / $3)); }
 section="start-up"
 echo "== $section"
 start_app 1 +loaddll
-wait_for form.active 1 60 || fatal "the window did not appear: $(cat "$work/app.log")"
+wait_active 60 || fatal "the window did not appear: $(cat "$work/app.log")"
 check_rows <<'EOF'
 form.caption TUVO Calc
 form.left 390
@@ -411,7 +425,7 @@ check form.zoomed 1
 check form.maximizebox 0
 check focus edtA1
 check edtA1.selend 3
-wait_for form.active 1
+wait_active
 keys alt+F4
 expect_exit 0
 
@@ -428,7 +442,7 @@ wait_for app.iconic 0
 check focus edtA1
 check edtA1.selstart 0
 check edtA1.selend 3
-wait_for form.active 1
+wait_active
 # The minimise button minimises the application: the form goes with it and comes back.
 xdotool search --name '^TUVO Calc$' windowminimize
 wait_for app.iconic 1
@@ -436,7 +450,7 @@ check form.visible 0
 wine "$probe" restore </dev/null >/dev/null 2>&1
 wait_for form.visible 1
 check focus edtA1
-wait_for form.active 1
+wait_active
 keys alt+F4
 expect_exit 0
 
@@ -444,8 +458,7 @@ expect_exit 0
 
 section="144 dpi"
 echo "== $section"
-wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f \
-    >/dev/null 2>&1 </dev/null
+tuvo_wine_logpixels 144
 # The font height follows the pixels per inch: -11 * 144 / 96 = -16.5, rounded away from 0.
 wine "$probe" fontheight -17 >"$work/font" 2>/dev/null </dev/null
 text_height=$(tr -d '\r' <"$work/font" | sed -n 's/^textheight=//p')
@@ -455,7 +468,7 @@ if [ "$dpi" != 144 ]; then
 else
     echo "  text height at 144 pixels per inch: $text_height"
     start_app 1
-    wait_for form.active 1 60
+    wait_active 60
     # Everything else follows the new text height over 13, or grows from there to fit.
     check_ge form.clientwidth "$(muldiv 217 "$text_height" 13)"
     check_ge form.clientheight "$(muldiv 73 "$text_height" 13)"
