@@ -2,11 +2,12 @@
 # Sets up a Debian or Ubuntu machine for TUVO Calc and builds it.
 #   ./dev.sh run    install what building needs, build, start TUVO Calc
 #   ./dev.sh test   install everything the tests need, build, run every test stage
+#   ./dev.sh deps   install everything the tests need, and nothing more
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$PWD
 
-usage() { echo "usage: $0 run|test" >&2; exit 2; }
+usage() { echo "usage: $0 run|test|deps" >&2; exit 2; }
 [ $# -eq 1 ] || usage
 
 # The packages are listed in scripts/deps/*.txt, one per line: build*.txt is what building and
@@ -24,8 +25,41 @@ install_missing() {
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     echo "Installing: ${missing[*]}"
     "${sudo[@]}" apt-get update
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends \
-        "${missing[@]}"
+    # Named before apt-get stops at the first: each package this release's archive lacks, with
+    # the list that asks for it.
+    local -a absent=()
+    for pkg in "${missing[@]}"; do
+        in_archive "$pkg" || absent+=("$pkg")
+    done
+    if [ ${#absent[@]} -ne 0 ]; then
+        local release
+        release=$(. /etc/os-release && echo "${PRETTY_NAME:-this system}")
+        for pkg in "${absent[@]}"; do
+            echo "dev.sh: $release's package archive has no package '$pkg'" \
+                "(named in $(lists_naming "$pkg" "$@"))" >&2
+        done
+        exit 1
+    fi
+    # Other installs on the machine hold dpkg's lock for a while: wait for it rather than fail.
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y \
+        --no-install-recommends "${missing[@]}"
+}
+
+# Whether the archive has PKG, as a package of its own or as one that another package provides.
+in_archive() {
+    local policy provides
+    policy=$(LC_ALL=C apt-cache policy "$1" 2>/dev/null)
+    grep -q '^  Candidate: [^(]' <<<"$policy" && return 0
+    provides=$(LC_ALL=C apt-cache showpkg "$1" 2>/dev/null | sed -n '/^Reverse Provides:/,$p')
+    [ "$(wc -l <<<"$provides")" -gt 1 ]
+}
+
+# The lists among FILES... that name PKG.
+lists_naming() {
+    local pkg=$1
+    shift
+    awk -v pkg="$pkg" '{ sub(/#.*/, ""); gsub(/[[:space:]]/, "") } $0 == pkg { print FILENAME; nextfile }' \
+        "$@" | paste -sd ' '
 }
 
 case "$1" in
@@ -34,6 +68,9 @@ run)
     cmake --preset app >/dev/null
     cmake --build --preset app
     exec "$root/build/app/TUVOCalc"
+    ;;
+deps)
+    install_missing scripts/deps/*.txt
     ;;
 test)
     install_missing scripts/deps/*.txt
