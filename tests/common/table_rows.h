@@ -8,8 +8,17 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace {
+
+// The row of a function from one text to another.
+struct TextToTextRow
+{
+    std::string_view name;
+    std::string_view input;
+    std::string_view output;
+};
 
 // A row prints as its name, not as a dump of its bytes.
 template<typename Row>

@@ -8,14 +8,7 @@
 
 namespace {
 
-struct TextRow
-{
-    std::string_view name;
-    std::string_view input;
-    std::string_view output;
-};
-
-class ApplicationTitle : public testing::TestWithParam<TextRow>
+class ApplicationTitle : public testing::TestWithParam<TextToTextRow>
 { };
 
 TEST_P(ApplicationTitle, IsTheFileNameCutAtItsFirstDot)
@@ -25,20 +18,21 @@ TEST_P(ApplicationTitle, IsTheFileNameCutAtItsFirstDot)
 
 INSTANTIATE_TEST_SUITE_P(
     Title, ApplicationTitle,
-    testing::Values(TextRow {"Program", "TUVOCalc", "Tuvocalc"},
-                    TextRow {"WindowsFolder", "C:\\Program Files\\TUVO\\TUVOCalc.exe", "Tuvocalc"},
-                    TextRow {"PosixFolder", "/usr/bin/TUVOCalc", "Tuvocalc"},
-                    TextRow {"CutAtFirstDot", "MyCalc.Beta.exe", "Mycalc"},
-                    TextRow {"WindowsExample", "C:\\Tools\\MyCalc.Beta.exe", "Mycalc"},
-                    TextRow {"PosixExample", "/usr/bin/MyCalc.Beta", "Mycalc"},
-                    TextRow {"DotInFolderOnly", "/opt/tuvo.d/TUVOCalc", "Tuvocalc"},
-                    TextRow {"MixedSeparators", "C:/Tools\\sub/ABC.exe", "Abc"},
-                    TextRow {"FirstCharacterStays", "tUVO", "tuvo"},
-                    TextRow {"DigitsAndSigns", "X-1_B.exe", "X-1_b"},
-                    TextRow {"OneCharacter", "Q", "Q"},
-                    TextRow {"NonAsciiBytesStay", "\xC3\x84RGER.exe", "\xC3\x84rger"},
-                    TextRow {"Empty", "", ""}, TextRow {"FolderOnly", "/usr/bin/", ""},
-                    TextRow {"DotFirst", ".hidden", ""}),
-    RowName<TextRow>);
+    testing::Values(TextToTextRow {"Program", "TUVOCalc", "Tuvocalc"},
+                    TextToTextRow {"WindowsFolder", "C:\\Program Files\\TUVO\\TUVOCalc.exe",
+                                   "Tuvocalc"},
+                    TextToTextRow {"PosixFolder", "/usr/bin/TUVOCalc", "Tuvocalc"},
+                    TextToTextRow {"CutAtFirstDot", "MyCalc.Beta.exe", "Mycalc"},
+                    TextToTextRow {"WindowsExample", "C:\\Tools\\MyCalc.Beta.exe", "Mycalc"},
+                    TextToTextRow {"PosixExample", "/usr/bin/MyCalc.Beta", "Mycalc"},
+                    TextToTextRow {"DotInFolderOnly", "/opt/tuvo.d/TUVOCalc", "Tuvocalc"},
+                    TextToTextRow {"MixedSeparators", "C:/Tools\\sub/ABC.exe", "Abc"},
+                    TextToTextRow {"FirstCharacterStays", "tUVO", "tuvo"},
+                    TextToTextRow {"DigitsAndSigns", "X-1_B.exe", "X-1_b"},
+                    TextToTextRow {"OneCharacter", "Q", "Q"},
+                    TextToTextRow {"NonAsciiBytesStay", "\xC3\x84RGER.exe", "\xC3\x84rger"},
+                    TextToTextRow {"Empty", "", ""}, TextToTextRow {"FolderOnly", "/usr/bin/", ""},
+                    TextToTextRow {"DotFirst", ".hidden", ""}),
+    RowName<TextToTextRow>);
 
 } // namespace

@@ -11,14 +11,7 @@ namespace {
 
 using namespace std::string_view_literals;
 
-struct TextRow
-{
-    std::string_view name;
-    std::string_view input;
-    std::string_view output;
-};
-
-class ErrorBoxText : public testing::TestWithParam<TextRow>
+class ErrorBoxText : public testing::TestWithParam<TextToTextRow>
 { };
 
 TEST_P(ErrorBoxText, EndsWithAFullStopUnlessItEndsInPunctuation)
@@ -28,18 +21,19 @@ TEST_P(ErrorBoxText, EndsWithAFullStopUnlessItEndsInPunctuation)
 
 INSTANTIATE_TEST_SUITE_P(
     ErrorBox, ErrorBoxText,
-    testing::Values(TextRow {"HexMessage", "No Hex-Number", "No Hex-Number."},
-                    TextRow {"IntegerMessage", "'abc' is not a valid integer value",
-                             "'abc' is not a valid integer value."},
-                    TextRow {"EmptyStaysEmpty", "", ""},
-                    TextRow {"FullStopStays", "Done.", "Done."},
-                    TextRow {"QuoteIs39", "'x'", "'x'"}, TextRow {"SlashIs47", "a/", "a/."},
-                    TextRow {"DigitAbove46", "1", "1."}, TextRow {"MinusIs45", "a-", "a-"},
-                    TextRow {"CommaIs44", "a,", "a,"},
-                    TextRow {"ExclamationIs33", "Stop!", "Stop!"},
-                    TextRow {"BlankIs32", "a ", "a "}, TextRow {"NulIsBelow", "a\0"sv, "a\0"sv},
-                    TextRow {"HighByteIsAbove", "\xC3\xA4", "\xC3\xA4."}),
-    RowName<TextRow>);
+    testing::Values(
+        TextToTextRow {"HexMessage", "No Hex-Number", "No Hex-Number."},
+        TextToTextRow {"IntegerMessage", "'abc' is not a valid integer value",
+                       "'abc' is not a valid integer value."},
+        TextToTextRow {"EmptyStaysEmpty", "", ""},
+        TextToTextRow {"FullStopStays", "Done.", "Done."},
+        TextToTextRow {"QuoteIs39", "'x'", "'x'"}, TextToTextRow {"SlashIs47", "a/", "a/."},
+        TextToTextRow {"DigitAbove46", "1", "1."}, TextToTextRow {"MinusIs45", "a-", "a-"},
+        TextToTextRow {"CommaIs44", "a,", "a,"},
+        TextToTextRow {"ExclamationIs33", "Stop!", "Stop!"},
+        TextToTextRow {"BlankIs32", "a ", "a "}, TextToTextRow {"NulIsBelow", "a\0"sv, "a\0"sv},
+        TextToTextRow {"HighByteIsAbove", "\xC3\xA4", "\xC3\xA4."}),
+    RowName<TextToTextRow>);
 
 } // namespace
 
