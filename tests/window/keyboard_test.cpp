@@ -24,6 +24,14 @@ QString FocusName()
     return focus != nullptr ? focus->objectName() : QString();
 }
 
+// A row for each control of the tab order, named after it.
+void ControlRows()
+{
+    QTest::addColumn<QString>("control");
+    for (const QString &name : TabOrder())
+        QTest::newRow(qPrintable(name)) << name;
+}
+
 struct QtInput
 {
     Qt::Key key;
@@ -488,12 +496,7 @@ private slots:
         QCOMPARE(fixture_->State(), (QStringList {"248", "23", "601", "dec"}));
     }
 
-    void escClosesNothing_data()
-    {
-        QTest::addColumn<QString>("control");
-        for (const QString &name : TabOrder())
-            QTest::newRow(qPrintable(name)) << name;
-    }
+    void escClosesNothing_data() { ControlRows(); }
 
     void escClosesNothing()
     {
@@ -505,12 +508,7 @@ private slots:
         QCOMPARE(fixture_->State(), (QStringList {"248", "23", "601", "dec"}));
     }
 
-    void altF4ClosesTheWindow_data()
-    {
-        QTest::addColumn<QString>("control");
-        for (const QString &name : TabOrder())
-            QTest::newRow(qPrintable(name)) << name;
-    }
+    void altF4ClosesTheWindow_data() { ControlRows(); }
 
     void altF4ClosesTheWindow()
     {
