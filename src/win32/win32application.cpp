@@ -8,11 +8,11 @@
 #include "controlid.h"
 #include "untMain.h"
 #include "win32form.h"
+#include "win32libraries.h"
 
 #include <windows.h>
 
 #include <commctrl.h>
-#include <objbase.h>
 
 #include <memory>
 #include <stdexcept>
@@ -48,8 +48,7 @@ struct TApplication::TImpl
         mainForm.reset();
         if (hwnd != nullptr)
             DestroyWindow(hwnd);
-        if (comInitialized)
-            CoUninitialize();
+        win32::EndAccessibility(); // the apartment a screen reader's first request opened
     }
 
     void ShowError(const std::string &text) const
@@ -77,7 +76,6 @@ struct TApplication::TImpl
     HICON bigIcon = nullptr;
     HICON smallIcon = nullptr;
     HWND hwnd = nullptr;
-    bool comInitialized = false;
     std::unique_ptr<win32::TWinForm> mainForm;
 };
 
@@ -148,9 +146,6 @@ void TApplication::Initialize()
     InitCommonControlsEx(&controls);
 
     TImpl &app = *impl_;
-    // The thread's apartment, in which screen readers' requests for the controls' accessible
-    // objects are answered.
-    app.comInitialized = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     app.instance = GetModuleHandleA(nullptr);
     app.title = ApplicationTitle(ExecutablePath());
     app.bigIcon = static_cast<HICON>(LoadImageA(app.instance, "MAINICON", IMAGE_ICON,

@@ -10,7 +10,8 @@
 
 namespace tuvo::win32 {
 
-// What answering assistive technology takes from oleacc and oleaut32.
+// What answering assistive technology takes from oleacc and oleaut32. The objects handed out
+// live in the calling thread's COM apartment, which AccessibilityLibraries() opens with ole32.
 struct TAccessibilityLibraries
 {
     decltype(&::CreateStdAccessibleObject) CreateStdAccessibleObject = nullptr;
@@ -18,9 +19,14 @@ struct TAccessibilityLibraries
     decltype(&::SysAllocStringLen) SysAllocStringLen = nullptr;
 };
 
-// Loads both libraries, from the system's folder only, on the first call; nullptr where either
-// or one of its functions is missing. Thread-safe.
+// Loads the libraries, from the system's folder only, and opens the calling thread's COM
+// apartment (single-threaded) on the first call; nullptr where a library or one of its
+// functions is missing. Call it from the thread that runs the windows.
 const TAccessibilityLibraries *AccessibilityLibraries();
+
+// Closes the COM apartment AccessibilityLibraries() opened, if it did; from the same thread,
+// before the program ends.
+void EndAccessibility();
 
 // A library of the system's folder, loaded once and kept; nullptr where it is missing. The
 // current folder and PATH are never searched.
