@@ -290,13 +290,16 @@ void TWinForm::CreateControls()
 void TWinForm::Show(int showCommand)
 {
     ShowWindow(hwnd_, showCommand);
-    if (shown_)
-        return;
-    shown_ = true;
-    // Through the dialog manager, so the edit's text is selected as on keyboard entry.
-    const HWND first = GetNextDlgTabItem(hwnd_, nullptr, FALSE);
-    if (first != nullptr)
-        SendMessageA(hwnd_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(first), TRUE);
+    if (!shown_) {
+        shown_ = true;
+        // Through the dialog manager, so the edit's text is selected as on keyboard entry.
+        const HWND first = GetNextDlgTabItem(hwnd_, nullptr, FALSE);
+        if (first != nullptr)
+            SendMessageA(hwnd_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(first), TRUE);
+    }
+    // The form and every control drawn now, in their final state, before the message loop
+    // runs again: painted from the loop, each control would reach the screen on its own.
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 TWinControl *TWinForm::ControlOf(HWND hwnd) const
