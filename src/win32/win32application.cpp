@@ -46,8 +46,12 @@ struct TApplication::TImpl
     ~TImpl()
     {
         mainForm.reset();
+        // The application window is left to the system, which destroys a thread's windows as
+        // its process ends: destroying it here cost the close a round trip to the window system
+        // (under Wine, waiting for the window manager to withdraw it) for nothing anyone sees.
+        // It no longer reaches this object.
         if (hwnd != nullptr)
-            DestroyWindow(hwnd);
+            SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
         win32::EndAccessibility(); // the apartment a screen reader's first request opened
     }
 
