@@ -18,6 +18,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -45,15 +46,66 @@ TColor SystemColorOf(QPalette::ColorRole role)
     return role == QPalette::Window ? TColor::clBtnFace : TColor::clWindowText;
 }
 
-// Gives a role of the palette the definition's colour. A system colour that is the role's own
-// is left to the style, so that it follows the desktop's theme and its changes.
-void SetRoleColor(QPalette &palette, QPalette::ColorRole role, TColor color)
+// WCAG's relative luminance and contrast ratio, by which text reads at 4.5:1 or better.
+double Luminance(const QColor &color)
+{
+    const auto linear
+        = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF())
+        + 0.0722 * linear(color.blueF());
+}
+
+double Contrast(const QColor &a, const QColor &b)
+{
+    const double first = Luminance(a);
+    const double second = Luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+const QColor kStoredGrey(0x80, 0x80, 0x80);
+constexpr double kReadableContrast = 4.5;
+// Black on white and white on black, as high-contrast themes give, and nothing short of them.
+constexpr double kHighContrast = 20.0;
+
+// Grey text, such as the web address, on a background. The stored grey on the light palette it
+// was chosen for; on a dark or a high-contrast palette the colour between the palette's text and
+// its background that lies nearest the background while it still reads at 4.5:1, so that it
+// stays visibly secondary and readable.
+QColor GreyText(const QColor &background, const QColor &text, const QPalette &desktop)
+{
+    const QColor window = desktop.color(QPalette::Window);
+    const QColor windowText = desktop.color(QPalette::WindowText);
+    if (Luminance(window) > Luminance(windowText) && Contrast(window, windowText) < kHighContrast)
+        return kStoredGrey;
+    constexpr int kSteps = 64;
+    for (int step = 1; step < kSteps; ++step) {
+        // In whole 8-bit steps, as the text is drawn.
+        const auto mix = [step](int from, int to) { return from + (to - from) * step / kSteps; };
+        const QColor mixed(mix(background.red(), text.red()), mix(background.green(), text.green()),
+                           mix(background.blue(), text.blue()));
+        if (Contrast(mixed, background) >= kReadableContrast)
+            return mixed;
+    }
+    return text;
+}
+
+// Gives a role of a widget's palette the definition's colour. A system colour that is the
+// role's own is left to the style, so that it follows the desktop's theme and its changes. Grey
+// is measured on the background the widget inherits against the desktop's own text colour.
+void SetRoleColor(QPalette &palette, QPalette::ColorRole role, TColor color,
+                  const QPalette &inherited, const QPalette &desktop)
 {
     if (color == SystemColorOf(role))
         return;
     switch (color) {
     case TColor::clGray:
-        palette.setColor(role, QColor(0x80, 0x80, 0x80));
+        if (role == QPalette::Window)
+            palette.setColor(role, kStoredGrey);
+        else
+            palette.setColor(role,
+                             GreyText(inherited.color(role == QPalette::Text ? QPalette::Base
+                                                                             : QPalette::Window),
+                                      desktop.color(role), desktop));
         break;
     case TColor::clBtnFace:
         palette.setColor(role, palette.color(QPalette::Window));
@@ -68,8 +120,12 @@ void SetRoleColor(QPalette &palette, QPalette::ColorRole role, TColor color)
 void SetTextColor(QWidget &widget, TColor color)
 {
     QPalette palette = widget.palette();
-    SetRoleColor(palette, QPalette::WindowText, color);
-    SetRoleColor(palette, QPalette::Text, color);
+    // The parent's palette is already the new one when the form follows a change of palette.
+    const QPalette inherited = widget.parentWidget() != nullptr ? widget.parentWidget()->palette()
+                                                                : QApplication::palette(&widget);
+    const QPalette desktop = QApplication::palette(&widget);
+    SetRoleColor(palette, QPalette::WindowText, color, inherited, desktop);
+    SetRoleColor(palette, QPalette::Text, color, inherited, desktop);
     widget.setPalette(palette);
 }
 
@@ -167,7 +223,7 @@ TMainForm::TMainForm(const TFormDef &definition, TReport report)
     setObjectName(FromFieldText(definition.Name));
     setWindowTitle(FromFieldText(definition.Caption));
     QPalette colours = palette();
-    SetRoleColor(colours, QPalette::Window, definition.Color);
+    SetRoleColor(colours, QPalette::Window, definition.Color, colours, QApplication::palette(this));
     setPalette(colours);
     SetTextColor(*this, definition.Font.Color);
 
@@ -236,6 +292,12 @@ void TMainForm::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::WindowStateChange)
         RefuseMaximise();
+    // A new palette, from the desktop's theme or the program: colours measured against the old
+    // one are measured again.
+    if (event->type() == QEvent::PaletteChange) {
+        for (const auto &[widget, color] : textColors_)
+            SetTextColor(*widget, color);
+    }
     QWidget::changeEvent(event);
 }
 
@@ -308,8 +370,10 @@ void TMainForm::Realise(const TControlDef &control)
         widget->setAccessibleDescription(description);
         widget->setToolTip(description);
     }
-    if (!control.ParentFont)
+    if (!control.ParentFont) {
         SetTextColor(*widget, control.FontColor);
+        textColors_.emplace_back(widget, control.FontColor);
+    }
 }
 
 void TMainForm::Bind(const TControlDef &control)

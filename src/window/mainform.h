@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tuvo {
 
@@ -47,6 +49,8 @@ private:
     TReport report_;
     TResultWatch results_;
     TAnnouncer *announcer_;
+    // The controls whose text has a colour of its own, to follow a change of palette.
+    std::vector<std::pair<QWidget *, TColor>> textColors_;
     std::unique_ptr<TfrmMain> form_;
 };
 
