@@ -98,15 +98,16 @@ void SetRoleColor(QPalette &palette, QPalette::ColorRole role, TColor color,
     if (color == SystemColorOf(role))
         return;
     switch (color) {
-    case TColor::clGray:
-        if (role == QPalette::Window)
-            palette.setColor(role, kStoredGrey);
-        else
-            palette.setColor(role,
-                             GreyText(inherited.color(role == QPalette::Text ? QPalette::Base
-                                                                             : QPalette::Window),
-                                      desktop.color(role), desktop));
+    case TColor::clGray: {
+        // A grey background is the stored grey; grey text is measured against its background.
+        const QPalette::ColorRole background
+            = role == QPalette::Text ? QPalette::Base : QPalette::Window;
+        palette.setColor(role,
+                         role == QPalette::Window
+                             ? kStoredGrey
+                             : GreyText(inherited.color(background), desktop.color(role), desktop));
         break;
+    }
     case TColor::clBtnFace:
         palette.setColor(role, palette.color(QPalette::Window));
         break;
