@@ -1,5 +1,7 @@
 #include "errorboxtext.h"
 
+#include <cstddef>
+
 namespace tuvo {
 
 std::string ErrorBoxText(std::string_view message)
@@ -10,13 +12,20 @@ std::string ErrorBoxText(std::string_view message)
     return text;
 }
 
-std::optional<TQuoted> QuotedText(std::string_view text)
+std::string IsolatedQuote(std::string_view text)
 {
     const std::size_t open = text.find('\'');
     const std::size_t close = text.rfind('\'');
     if (open == std::string_view::npos || close == open)
-        return std::nullopt;
-    return TQuoted {.Start = open + 1, .Length = close - open - 1};
+        return std::string(text);
+    std::string shown;
+    shown.reserve(text.size() + 6);
+    shown.append(text.substr(0, open + 1));
+    shown.append("\u2068"); // FIRST STRONG ISOLATE
+    shown.append(text.substr(open + 1, close - open - 1));
+    shown.append("\u2069"); // POP DIRECTIONAL ISOLATE
+    shown.append(text.substr(close));
+    return shown;
 }
 
 } // namespace tuvo

@@ -11,10 +11,6 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include <optional>
-#include <string>
-#include <string_view>
-
 namespace tuvo {
 
 namespace {
@@ -42,14 +38,7 @@ TErrorBox::TErrorBox(QWidget *owner, const QString &caption, const QString &text
     // The quoted field text is shown as typed, but isolated (FIRST STRONG ISOLATE ... POP
     // DIRECTIONAL ISOLATE): an override, embedding or isolate that a paste opened inside the
     // quote then ends with it, and reorders nothing of the message around it.
-    QString shown = text;
-    const std::string utf8 = ToFieldText(text);
-    if (const std::optional<TQuoted> quoted = QuotedText(utf8)) {
-        const std::string_view all(utf8);
-        shown = FromFieldText(all.substr(0, quoted->Start)) + QChar(0x2068)
-            + FromFieldText(all.substr(quoted->Start, quoted->Length)) + QChar(0x2069)
-            + FromFieldText(all.substr(quoted->Start + quoted->Length));
-    }
+    const QString shown = FromFieldText(IsolatedQuote(ToFieldText(text)));
     // A paragraph takes its direction from its first strong character, which may be a letter
     // of the quote: Qt's label looks into isolates for it. A Windows box reads left to right
     // unless asked otherwise; a left-to-right mark before such a text makes Qt's do so too.

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string_view>
 
 namespace {
@@ -43,39 +42,44 @@ struct QuotedRow
 {
     std::string_view name;
     std::string_view text;
-    std::optional<std::string_view> quoted; // nothing: the text quotes nothing
+    std::string_view shown;
 };
 
-class QuotedText : public testing::TestWithParam<QuotedRow>
+class IsolatedQuote : public testing::TestWithParam<QuotedRow>
 { };
 
-TEST_P(QuotedText, IsBetweenTheFirstAndTheLastQuote)
+TEST_P(IsolatedQuote, IsolatesWhatLiesBetweenTheFirstAndTheLastQuote)
 {
-    const QuotedRow &row = GetParam();
-    const std::optional<tuvo::TQuoted> found = tuvo::QuotedText(row.text);
-    ASSERT_EQ(found.has_value(), row.quoted.has_value());
-    if (found) {
-        EXPECT_EQ(row.text.substr(found->Start, found->Length), *row.quoted);
-    }
+    EXPECT_EQ(tuvo::IsolatedQuote(GetParam().text), GetParam().shown);
 }
 
+// FIRST STRONG ISOLATE and POP DIRECTIONAL ISOLATE in UTF-8.
+#define FSI "\xE2\x81\xA8"
+#define PDI "\xE2\x81\xA9"
+
 INSTANTIATE_TEST_SUITE_P(
-    ErrorBox, QuotedText,
-    testing::Values(QuotedRow {"Integer", "'abc' is not a valid integer value.", "abc"},
-                    QuotedRow {"Empty", "'' is not a valid integer value.", ""},
-                    QuotedRow {"QuotesInside", "'a'b'' is not a valid integer value.", "a'b'"},
+    ErrorBox, IsolatedQuote,
+    testing::Values(QuotedRow {"Integer", "'abc' is not a valid integer value.",
+                               "'" FSI "abc" PDI "' is not a valid integer value."},
+                    QuotedRow {"Empty", "'' is not a valid integer value.",
+                               "'" FSI PDI "' is not a valid integer value."},
+                    QuotedRow {"QuotesInside", "'a'b'' is not a valid integer value.",
+                               "'" FSI "a'b'" PDI "' is not a valid integer value."},
                     QuotedRow {"OverrideInside",
                                "'\xE2\x80\xAE"
                                "23' is not a valid integer value.",
-                               "\xE2\x80\xAE"
-                               "23"},
+                               "'" FSI "\xE2\x80\xAE"
+                               "23" PDI "' is not a valid integer value."},
                     QuotedRow {"NulInside",
                                "'1\0"
                                "2' is not a valid integer value."sv,
-                               "1\0"
-                               "2"sv},
-                    QuotedRow {"Hex", "No Hex-Number.", std::nullopt},
-                    QuotedRow {"OneQuote", "a'b", std::nullopt}),
+                               "'" FSI "1\0"
+                               "2" PDI "' is not a valid integer value."sv},
+                    QuotedRow {"Hex", "No Hex-Number.", "No Hex-Number."},
+                    QuotedRow {"OneQuote", "a'b", "a'b"}),
     RowName<QuotedRow>);
+
+#undef FSI
+#undef PDI
 
 } // namespace
