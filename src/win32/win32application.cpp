@@ -6,9 +6,11 @@
 
 #include "applicationtitle.h"
 #include "controlid.h"
+#include "errorboxtext.h"
 #include "untMain.h"
 #include "win32form.h"
 #include "win32libraries.h"
+#include "win32text.h"
 
 #include <windows.h>
 
@@ -59,7 +61,9 @@ struct TApplication::TImpl
     {
         // Owned by the form, so the form is disabled while the box is open and gets its focus
         // back afterwards.
-        MessageBoxA(mainForm ? mainForm->Handle() : hwnd, text.c_str(), title.c_str(),
+        // The quote isolated, as the Qt layer shows it.
+        MessageBoxW(mainForm ? mainForm->Handle() : hwnd,
+                    win32::WideOf(IsolatedQuote(text)).c_str(), win32::WideOf(title).c_str(),
                     MB_OK | MB_ICONERROR);
     }
 
@@ -220,12 +224,14 @@ int TApplication::Run()
 
     MSG message {};
     BOOL got = 0;
-    while ((got = GetMessageA(&message, nullptr, 0, 0)) > 0) {
+    // Wide-character messages, so that a typed character reaches the edits whole, not through
+    // the ANSI code page.
+    while ((got = GetMessageW(&message, nullptr, 0, 0)) > 0) {
         HWND form = app.mainForm->Handle();
-        if (form != nullptr && IsDialogMessageA(form, &message))
+        if (form != nullptr && IsDialogMessageW(form, &message))
             continue;
         TranslateMessage(&message);
-        DispatchMessageA(&message);
+        DispatchMessageW(&message);
     }
     return got == 0 ? static_cast<int>(message.wParam) : 1;
 }

@@ -1,8 +1,12 @@
 #include "win32controls.h"
 
+#include "win32text.h"
+
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cwchar>
+#include <string>
 
 namespace tuvo::win32 {
 
@@ -57,6 +61,38 @@ TShiftState ShiftState(UINT message, LPARAM lParam)
     return shift;
 }
 
+// A control's whole text.
+std::wstring WideText(HWND hwnd)
+{
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+    text.resize(
+        static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+// The limit counts characters: a surrogate pair counts once and is never split.
+std::size_t Characters(std::wstring_view text)
+{
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!(IS_LOW_SURROGATE(text[i]) && i > 0 && IS_HIGH_SURROGATE(text[i - 1])))
+            ++count;
+    }
+    return count;
+}
+
+// Length in UTF-16 units of the first `characters` characters of text.
+std::size_t UnitsOf(std::wstring_view text, std::size_t characters)
+{
+    std::size_t units = 0;
+    for (std::size_t n = 0; n < characters && units < text.size(); ++n) {
+        const bool pair = IS_HIGH_SURROGATE(text[units]) && units + 1 < text.size()
+            && IS_LOW_SURROGATE(text[units + 1]);
+        units += pair ? 2 : 1;
+    }
+    return units;
+}
+
 } // namespace
 
 TWinEdit::TWinEdit(IControlEvents &events, const TControlDef &def, HWND hwnd)
@@ -69,23 +105,93 @@ TWinEdit::TWinEdit(IControlEvents &events, const TControlDef &def, HWND hwnd)
 
 std::string TWinEdit::Text() const
 {
-    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(Handle())) + 1, '\0');
-    text.resize(static_cast<std::size_t>(
-        GetWindowTextA(Handle(), text.data(), static_cast<int>(text.size()))));
-    return text;
+    return FieldTextOf(WideText(Handle()));
 }
 
 void TWinEdit::SetText(std::string_view text)
 {
-    SetWindowTextA(Handle(), std::string(text).c_str());
+    SetWindowTextW(Handle(), WideOf(text).c_str());
 }
 
-// The edit control's own limit refuses typing and pastes beyond it (a paste takes what fits)
-// and never cuts text that is already there or set by SetText. A limit of 0 is the control's
+// The control's own limit, in UTF-16 units, is what other programs meet: text they set with
+// WM_SETTEXT or insert with EM_REPLACESEL is the control's business. The user's typing and
+// pastes meet the form's limit in characters, kept by Proc. A limit of 0 is the control's
 // largest, as MaxLength 0 means none.
 void TWinEdit::SetMaxLength(int maxLength)
 {
-    SendMessageA(Handle(), EM_SETLIMITTEXT, static_cast<WPARAM>(std::max(maxLength, 0)), 0);
+    limit_ = std::max(maxLength, 0);
+    SendMessageW(Handle(), EM_SETLIMITTEXT, static_cast<WPARAM>(limit_), 0);
+}
+
+// Characters the field keeps around its selection, which an insertion replaces.
+std::size_t TWinEdit::KeptCharacters() const
+{
+    const std::wstring text = WideText(Handle());
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    const std::wstring_view all(text);
+    const std::size_t from = std::min<std::size_t>(start, all.size());
+    const std::size_t to = std::clamp<std::size_t>(end, from, all.size());
+    return Characters(all.substr(0, from)) + Characters(all.substr(to));
+}
+
+// Runs the control's own handling with its limit lifted: the characters were counted already.
+LRESULT TWinEdit::Unlimited(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) const
+{
+    if (limit_ > 0)
+        SendMessageW(hwnd, EM_SETLIMITTEXT, 0, 0);
+    const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+    if (limit_ > 0)
+        SendMessageW(hwnd, EM_SETLIMITTEXT, static_cast<WPARAM>(limit_), 0);
+    return result;
+}
+
+// A typed character within the limit in characters: the second half of a surrogate pair joins
+// the first and counts nothing more. Control characters are commands (Ctrl+V, Backspace).
+LRESULT TWinEdit::Typed(HWND hwnd, WPARAM wParam, LPARAM lParam) const
+{
+    const auto typed = static_cast<wchar_t>(wParam);
+    if (limit_ == 0 || typed < L' ')
+        return DefSubclassProc(hwnd, WM_CHAR, wParam, lParam);
+    std::size_t adds = 1;
+    if (IS_LOW_SURROGATE(typed)) {
+        const std::wstring text = WideText(hwnd);
+        DWORD start = 0;
+        SendMessageW(hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
+        if (start > 0 && start <= text.size() && IS_HIGH_SURROGATE(text[start - 1]))
+            adds = 0;
+    }
+    if (KeptCharacters() + adds > static_cast<std::size_t>(limit_))
+        return 0;
+    return Unlimited(hwnd, WM_CHAR, wParam, lParam);
+}
+
+// A paste takes the clipboard's text up to its first line break (a NUL ends it anyway), then
+// as many characters as fit, never half a surrogate pair. EM_REPLACESEL keeps it undoable.
+void TWinEdit::Paste(HWND hwnd) const
+{
+    if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(hwnd))
+        return;
+    std::wstring line;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto *text = static_cast<const wchar_t *>(GlobalLock(data))) {
+            const std::wstring_view all(text, wcsnlen(text, GlobalSize(data) / sizeof(wchar_t)));
+            line = all.substr(0, all.find_first_of(L"\r\n"));
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    std::size_t room = Characters(line);
+    if (limit_ > 0) {
+        const std::size_t kept = KeptCharacters();
+        room = kept < static_cast<std::size_t>(limit_) ? limit_ - kept : 0;
+        if (room == 0 && !line.empty())
+            return;
+    }
+    line.resize(UnitsOf(line, room));
+    Unlimited(hwnd, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(line.c_str()));
 }
 
 LRESULT CALLBACK TWinEdit::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
@@ -115,13 +221,18 @@ LRESULT CALLBACK TWinEdit::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         if (key == 0) {
             MSG typed {};
             if (message == WM_KEYDOWN)
-                PeekMessageA(&typed, hwnd, WM_CHAR, WM_DEADCHAR, PM_REMOVE);
+                PeekMessageW(&typed, hwnd, WM_CHAR, WM_DEADCHAR, PM_REMOVE);
             else
-                PeekMessageA(&typed, hwnd, WM_SYSCHAR, WM_SYSDEADCHAR, PM_REMOVE);
+                PeekMessageW(&typed, hwnd, WM_SYSCHAR, WM_SYSDEADCHAR, PM_REMOVE);
             return 0;
         }
         return DefSubclassProc(hwnd, message, key, lParam);
     }
+    case WM_CHAR:
+        return edit.Typed(hwnd, wParam, lParam);
+    case WM_PASTE:
+        edit.Paste(hwnd);
+        return 0;
     default:
         break;
     }

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,12 @@ public:
 private:
     static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                  DWORD_PTR data);
+    std::size_t KeptCharacters() const;
+    LRESULT Unlimited(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) const;
+    LRESULT Typed(HWND hwnd, WPARAM wParam, LPARAM lParam) const;
+    void Paste(HWND hwnd) const;
+
+    int limit_ = 0; // in characters; 0: none
 };
 
 class TWinCheckBox final : public TWinControl, public ICheckBox

@@ -4,6 +4,7 @@
 #include "controlid.h"
 #include "layout.h"
 #include "win32accessible.h"
+#include "win32text.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -213,25 +214,25 @@ void TWinForm::CreateControls()
             inTabOrder = false;
             newGroup = true;
         }
-        const char *windowClass = nullptr;
+        const wchar_t *windowClass = nullptr;
         DWORD style = WS_CHILD | (def.Visible ? WS_VISIBLE : 0) | (newGroup ? WS_GROUP : 0);
         DWORD exStyle = 0;
         switch (def.Class) {
         case TControlClass::TLabel:
-            windowClass = "STATIC";
+            windowClass = L"STATIC";
             style |= SS_LEFT | SS_NOPREFIX;
             break;
         case TControlClass::TEdit:
-            windowClass = "EDIT";
+            windowClass = L"EDIT";
             style |= ES_LEFT | ES_AUTOHSCROLL;
             exStyle |= WS_EX_CLIENTEDGE;
             break;
         case TControlClass::TButton:
-            windowClass = "BUTTON";
+            windowClass = L"BUTTON";
             style |= BS_PUSHBUTTON;
             break;
         case TControlClass::TCheckBox:
-            windowClass = "BUTTON";
+            windowClass = L"BUTTON";
             style |= BS_AUTOCHECKBOX;
             break;
         case TControlClass::TXPManifest:
@@ -242,8 +243,9 @@ void TWinForm::CreateControls()
         newGroup = false;
 
         const RECT bounds = BoundsOf(def);
-        HWND hwnd = CreateWindowExA(
-            exStyle, windowClass, std::string(def.Text).c_str(), style, bounds.left, bounds.top,
+        // Wide-character windows: an edit then holds any text, not only the ANSI code page's.
+        HWND hwnd = CreateWindowExW(
+            exStyle, windowClass, WideOf(def.Text).c_str(), style, bounds.left, bounds.top,
             bounds.right - bounds.left, bounds.bottom - bounds.top, hwnd_,
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(row))), instance, nullptr);
         if (hwnd == nullptr)

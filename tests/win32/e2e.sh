@@ -394,9 +394,10 @@ wait_for edtA2.text abc
 before=$(fields)
 click btnCalcTUVO
 wait_for box.exists 1
+# The quote shown isolated, between FIRST STRONG ISOLATE and POP DIRECTIONAL ISOLATE.
+check box.text "'"$'\xe2\x81\xa8'"abc"$'\xe2\x81\xa9'"' is not a valid integer value."
 check_rows <<'EOF'
 box.caption Tuvocalc
-box.text 'abc' is not a valid integer value.
 box.buttons OK
 box.icon 1
 form.enabled 0

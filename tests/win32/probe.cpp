@@ -28,13 +28,21 @@ namespace {
 using State = std::map<std::string, std::string>;
 
 // WM_GETTEXT rather than GetWindowText, which gives only the caption of another process's
-// window, not what an edit holds.
+// window, not what an edit holds; wide, and written as UTF-8, as the program's texts are.
 std::string Text(HWND hwnd)
 {
-    const auto length = SendMessageA(hwnd, WM_GETTEXTLENGTH, 0, 0);
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    text.resize(static_cast<std::size_t>(
-        SendMessageA(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+    const auto length = SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0);
+    std::wstring wide(static_cast<std::size_t>(length) + 1, L'\0');
+    wide.resize(static_cast<std::size_t>(
+        SendMessageW(hwnd, WM_GETTEXT, wide.size(), reinterpret_cast<LPARAM>(wide.data()))));
+    std::string text;
+    if (!wide.empty()) {
+        const int size = static_cast<int>(wide.size());
+        text.resize(static_cast<std::size_t>(
+            WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr)));
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, text.data(),
+                            static_cast<int>(text.size()), nullptr, nullptr);
+    }
     std::string escaped;
     for (const char c : text) {
         if (c == '\n')
