@@ -6,11 +6,10 @@
 
 #include "applicationtitle.h"
 #include "controlid.h"
-#include "errorboxtext.h"
 #include "untMain.h"
 #include "win32form.h"
+#include "win32errorbox.h"
 #include "win32libraries.h"
-#include "win32text.h"
 
 #include <windows.h>
 
@@ -61,10 +60,7 @@ struct TApplication::TImpl
     {
         // Owned by the form, so the form is disabled while the box is open and gets its focus
         // back afterwards.
-        // The quote isolated, as the Qt layer shows it.
-        MessageBoxW(mainForm ? mainForm->Handle() : hwnd,
-                    win32::WideOf(IsolatedQuote(text)).c_str(), win32::WideOf(title).c_str(),
-                    MB_OK | MB_ICONERROR);
+        win32::ShowErrorBox(mainForm ? mainForm->Handle() : hwnd, title, text);
     }
 
     void RestoreForm() const

@@ -7,9 +7,13 @@
 #include "win32form.h"
 
 #include "controlid.h"
+#include "errorboxtext.h"
+#include "pasted_texts.h"
 #include "table_rows.h"
 #include "text_height.h"
 #include "untMain.h"
+#include "win32errorbox.h"
+#include "win32text.h"
 
 #include <windows.h>
 
@@ -51,11 +55,12 @@ bool UnderWine()
     return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
 }
 
+// As the form reads it: UTF-8.
 std::string Text(HWND hwnd)
 {
-    char text[256] = {};
-    GetWindowTextA(hwnd, text, sizeof text);
-    return text;
+    wchar_t text[256] = {};
+    return tuvo::win32::FieldTextOf(
+        std::wstring_view(text, static_cast<std::size_t>(GetWindowTextW(hwnd, text, 256))));
 }
 
 std::string Narrow(BSTR text)
@@ -88,9 +93,8 @@ public:
                                                       // A second box is the fault a test looks for:
                                                       // counted, not shown.
                                                       if (errors.size() == 1)
-                                                          MessageBoxA(form->Handle(), text.c_str(),
-                                                                      "Tuvocalc",
-                                                                      MB_OK | MB_ICONERROR);
+                                                          tuvo::win32::ShowErrorBox(
+                                                              form->Handle(), "Tuvocalc", text);
                                                   },
                                               .Minimize = {},
                                               .Closed = {},
@@ -150,11 +154,11 @@ protected:
     void Pump() const
     {
         MSG msg {};
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (IsDialogMessageA(form_->Handle(), &msg))
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (IsDialogMessageW(form_->Handle(), &msg))
                 continue;
             TranslateMessage(&msg);
-            DispatchMessageA(&msg);
+            DispatchMessageW(&msg);
         }
     }
 
@@ -457,7 +461,7 @@ TEST_F(Form, ErrorBoxDisablesTheWindowAndNothingOpensASecondOne)
 
     ASSERT_NE(seen.box, nullptr) << "no box";
     EXPECT_FALSE(seen.formEnabled) << "the window is disabled while the box is open";
-    EXPECT_EQ(seen.text, "'abc' is not a valid integer value.");
+    EXPECT_EQ(seen.text, tuvo::IsolatedQuote("'abc' is not a valid integer value."));
     EXPECT_EQ(errors_, (std::vector<std::string> {"'abc' is not a valid integer value."}));
     EXPECT_TRUE(IsWindowEnabled(form_->Handle()));
     EXPECT_FALSE(IsWindow(seen.box));
@@ -466,6 +470,80 @@ TEST_F(Form, ErrorBoxDisablesTheWindowAndNothingOpensASecondOne)
     if (!UnderWine()) {
         EXPECT_EQ(seen.defaultAction, S_OK);
     }
+}
+
+// --- texts from anywhere ----------------------------------------------------------------------
+
+// Inside the box: its text, then OK.
+void CALLBACK ReadBox(HWND /*hwnd*/, UINT /*message*/, UINT_PTR id, DWORD /*time*/)
+{
+    EnumThreadWindows(GetCurrentThreadId(), FindBox, 0);
+    if (visit->box == nullptr)
+        return; // not yet
+    KillTimer(nullptr, id);
+    HWND label = GetDlgItem(visit->box, 0xFFFF);
+    visit->text = label != nullptr ? Text(label) : "";
+    PostMessageA(visit->box, WM_COMMAND, IDOK, 0);
+}
+
+class Pasted : public Form, public testing::WithParamInterface<tuvo::test::TPastedText>
+{ };
+
+// The table the Qt layer runs too: the same field text, box text and value for each.
+TEST_P(Pasted, GivesTheFieldAndTheBoxTheQtLayerGives)
+{
+    const tuvo::test::TPastedText &row = GetParam();
+    SetWindowTextA(Control("edtA1"), "248");
+    HWND a2 = Control("edtA2");
+    SendMessageA(form_->Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(a2), TRUE);
+    ASSERT_TRUE(OpenClipboard(form_->Handle()));
+    EmptyClipboard();
+    const std::size_t bytes = (row.pasted.size() + 1) * sizeof(char16_t);
+    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+    ASSERT_NE(data, nullptr);
+    memcpy(GlobalLock(data), row.pasted.data(), row.pasted.size() * sizeof(char16_t));
+    GlobalUnlock(data);
+    ASSERT_NE(SetClipboardData(CF_UNICODETEXT, data), nullptr);
+    CloseClipboard();
+    SendMessageW(a2, WM_PASTE, 0, 0);
+    EXPECT_EQ(Text(a2), row.field);
+
+    BoxVisit seen;
+    seen.form = form_->Handle();
+    visit = &seen;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 10, ReadBox);
+    SendMessageA(Control("btnCalcTUVO"), BM_CLICK, 0, 0);
+    KillTimer(nullptr, timer);
+    Pump();
+    visit = nullptr;
+    if (row.box.empty()) {
+        EXPECT_EQ(seen.box, nullptr) << "a box with " << seen.text;
+        EXPECT_TRUE(errors_.empty());
+    } else {
+        EXPECT_EQ(seen.text, tuvo::IsolatedQuote(row.box));
+        EXPECT_EQ(errors_, (std::vector<std::string> {std::string(row.box)}));
+    }
+    EXPECT_EQ(Text(Control("edtTUVO")), row.value);
+    EXPECT_EQ(Text(a2), row.field);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, Pasted, testing::ValuesIn(tuvo::test::kPastedTexts),
+                         RowName<tuvo::test::TPastedText>);
+
+// Typing meets the limit in characters: a surrogate pair counts once, and its second half is
+// never refused once the first was taken.
+TEST_F(Form, TypingCountsCharactersNotUtf16Units)
+{
+    HWND a2 = Control("edtA2");
+    SetWindowTextA(a2, "");
+    SendMessageA(form_->Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(a2), TRUE);
+    const std::u16string typed = u"\U0001F600\U0001F600e\u0301\U0001F600";
+    for (const char16_t unit : typed)
+        SendMessageW(a2, WM_CHAR, unit, 1);
+    EXPECT_EQ(Text(a2), "\U0001F600\U0001F600e");
+    SendMessageW(a2, WM_CHAR, VK_BACK, 1);
+    SendMessageW(a2, WM_CHAR, 0xFF11, 1); // FULLWIDTH DIGIT ONE, as a CJK input method types it
+    EXPECT_EQ(Text(a2), "\U0001F600\U0001F600\uFF11");
 }
 
 // --- scaling ----------------------------------------------------------------------------------

@@ -1,7 +1,10 @@
 // Conversion errors in the message box: caption, text, icon, button, modality, the clipboard
 // copy, and a window that is just as it was afterwards.
 
+#include "errorboxtext.h"
+#include "fieldtext.h"
 #include "fixture.h"
+#include "pasted_texts.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -326,6 +329,46 @@ private slots:
         QVERIFY2(
             copied.contains(QStringLiteral("\r\n'%1' is not a valid integer value.\r\n").arg(a2)),
             qPrintable(copied));
+    }
+
+    // The table both window layers run: the same field text, box text and value for each.
+    void pastedTexts_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("value");
+        for (const TPastedText &row : kPastedTexts) {
+            QTest::newRow(std::string(row.name).c_str())
+                << QString::fromUtf16(row.pasted.data(), static_cast<qsizetype>(row.pasted.size()))
+                << FromFieldText(row.field) << FromFieldText(row.box) << FromFieldText(row.value);
+        }
+    }
+
+    void pastedTexts()
+    {
+        TUVO_REQUIRE_CLIPBOARD();
+        QFETCH(QString, pasted);
+        QFETCH(QString, field);
+        QFETCH(QString, box);
+        QFETCH(QString, value);
+        fixture_->SetText("edtA1", QStringLiteral("248"));
+        TQtEdit &a2 = fixture_->Edit("edtA2");
+        a2.setFocus(Qt::TabFocusReason);
+        QGuiApplication::clipboard()->setText(pasted);
+        Press(Qt::Key_V, Qt::ControlModifier);
+        // As the form reads it.
+        const auto read = [&a2] { return FromFieldText(ToFieldText(a2.text())); };
+        QCOMPARE(read(), field);
+
+        QString shown;
+        TBoxHandler handler([&](QMessageBox &open) { shown = open.text(); });
+        QTest::mouseClick(&fixture_->Button("btnCalcTUVO"), Qt::LeftButton);
+        QCOMPARE(handler.Opened(), !box.isEmpty());
+        if (!box.isEmpty())
+            QCOMPARE(shown, FromFieldText(IsolatedQuote(ToFieldText(box))));
+        QCOMPARE(fixture_->Edit("edtTUVO").text(), value);
+        QCOMPARE(read(), field);
     }
 
     void escClosesTheBoxOnly()
