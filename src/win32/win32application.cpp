@@ -7,8 +7,8 @@
 #include "applicationtitle.h"
 #include "controlid.h"
 #include "untMain.h"
-#include "win32form.h"
 #include "win32errorbox.h"
+#include "win32form.h"
 #include "win32libraries.h"
 
 #include <windows.h>

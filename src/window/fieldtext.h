@@ -16,8 +16,8 @@ inline std::string ToFieldText(const QString &text)
 {
     QString whole = text;
     for (qsizetype i = 0; i < whole.size(); ++i) {
-        const bool paired = whole[i].isHighSurrogate() && i + 1 < whole.size()
-            && whole[i + 1].isLowSurrogate();
+        const bool paired
+            = whole[i].isHighSurrogate() && i + 1 < whole.size() && whole[i + 1].isLowSurrogate();
         if (paired)
             ++i;
         else if (whole[i].isSurrogate())
