@@ -292,6 +292,8 @@ INSTANTIATE_TEST_SUITE_P(
                              "\xA0"
                              "1"},
                     TextRow {"Utf8ArabicIndicDigit", "\xD9\xA1"},
+                    // What a CJK input method types for "12": the integer syntax is ASCII.
+                    TextRow {"Utf8FullWidthDigits", "\xEF\xBC\x91\xEF\xBC\x92"},
                     TextRow {"EmbeddedNul",
                              "1\0"
                              "2"sv},
@@ -341,27 +343,27 @@ TEST_P(HexToNumberRejects, SaysNoHexNumber)
     ExpectConvertError([&] { return HexToNumber(row.text); }, "No Hex-Number");
 }
 
-INSTANTIATE_TEST_SUITE_P(Digits, HexToNumberRejects,
-                         testing::Values(TextRow {"LetterG", "1G"}, TextRow {"LowerG", "g"},
-                                         TextRow {"LowerZ", "z"}, TextRow {"LeadingBlank", " 1"},
-                                         TextRow {"TrailingBlank", "1 "}, TextRow {"Tab", "\tF"},
-                                         TextRow {"Newline", "f9\n"}, TextRow {"Minus", "-1"},
-                                         TextRow {"Plus", "+1"}, TextRow {"DollarPrefix", "$F"},
-                                         TextRow {"ZeroXPrefix", "0x1"},
-                                         TextRow {"BetweenNineAndA", "9:"}, TextRow {"AtSign", "@"},
-                                         TextRow {"Backtick", "`"}, TextRow {"Latin1Byte", "\xE4"},
-                                         TextRow {"HighByte", "F\x80"},
-                                         TextRow {"Utf8Letter", "\xC3\xA4"},
-                                         TextRow {"EmbeddedNul",
-                                                  "1\0"
-                                                  "2"sv},
-                                         TextRow {"NulOnly", "\0"sv},
-                                         // Pushed out of the 32 bits, yet still no digit.
-                                         TextRow {"NonDigitBeforeEightDigits", "g12345678"},
-                                         TextRow {"HighByteBeforeEightDigits",
-                                                  "\xFF"
-                                                  "00000000"}),
-                         RowName<TextRow>);
+INSTANTIATE_TEST_SUITE_P(
+    Digits, HexToNumberRejects,
+    testing::Values(TextRow {"LetterG", "1G"}, TextRow {"LowerG", "g"}, TextRow {"LowerZ", "z"},
+                    TextRow {"LeadingBlank", " 1"}, TextRow {"TrailingBlank", "1 "},
+                    TextRow {"Tab", "\tF"}, TextRow {"Newline", "f9\n"}, TextRow {"Minus", "-1"},
+                    TextRow {"Plus", "+1"}, TextRow {"DollarPrefix", "$F"},
+                    TextRow {"ZeroXPrefix", "0x1"}, TextRow {"BetweenNineAndA", "9:"},
+                    TextRow {"AtSign", "@"}, TextRow {"Backtick", "`"},
+                    TextRow {"Latin1Byte", "\xE4"}, TextRow {"HighByte", "F\x80"},
+                    TextRow {"Utf8Letter", "\xC3\xA4"},
+                    TextRow {"Utf8FullWidthDigits", "\xEF\xBC\x91\xEF\xBC\x92"},
+                    TextRow {"EmbeddedNul",
+                             "1\0"
+                             "2"sv},
+                    TextRow {"NulOnly", "\0"sv},
+                    // Pushed out of the 32 bits, yet still no digit.
+                    TextRow {"NonDigitBeforeEightDigits", "g12345678"},
+                    TextRow {"HighByteBeforeEightDigits",
+                             "\xFF"
+                             "00000000"}),
+    RowName<TextRow>);
 
 // Of the 256 bytes, exactly these 22 are digits, with these values.
 TEST(HexToNumberBytes, OnlyHexDigitsAreDigits)
