@@ -18,10 +18,11 @@ inline std::string ToFieldText(const QString &text)
     for (qsizetype i = 0; i < whole.size(); ++i) {
         const bool paired
             = whole[i].isHighSurrogate() && i + 1 < whole.size() && whole[i + 1].isLowSurrogate();
-        if (paired)
+        if (paired) {
             ++i;
-        else if (whole[i].isSurrogate())
+        } else if (whole[i].isSurrogate()) {
             whole[i] = QChar::ReplacementCharacter;
+        }
     }
     const QByteArray utf8 = whole.toUtf8();
     return {utf8.constData(), static_cast<std::size_t>(utf8.size())};
