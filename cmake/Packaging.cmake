@@ -17,33 +17,41 @@ tuvo_debian_changelog(${PROJECT_SOURCE_DIR}/CHANGELOG.md ${docs_dir}/changelog t
     "${TUVO_DEBIAN_MAINTAINER}" TUVO_RELEASE_DATE)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
 configure_file(${PROJECT_SOURCE_DIR}/docs/TUVOCalc.1.in ${docs_dir}/TUVOCalc.1 @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/docs/tuvo.1.in ${docs_dir}/tuvo.1 @ONLY)
 
 # Debian wants both compressed to the full, without a time stamp that would make each build
 # differ.
 find_program(TUVO_GZIP gzip REQUIRED)
-foreach(doc changelog TUVOCalc.1)
+foreach(doc changelog TUVOCalc.1 tuvo.1)
     add_custom_command(OUTPUT ${docs_dir}/${doc}.gz
         COMMAND ${TUVO_GZIP} -9 -n -c ${docs_dir}/${doc} > ${docs_dir}/${doc}.gz
         DEPENDS ${docs_dir}/${doc}
         VERBATIM)
 endforeach()
-add_custom_target(package_docs ALL DEPENDS ${docs_dir}/changelog.gz ${docs_dir}/TUVOCalc.1.gz)
+add_custom_target(package_docs ALL
+    DEPENDS ${docs_dir}/changelog.gz ${docs_dir}/TUVOCalc.1.gz ${docs_dir}/tuvo.1.gz)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE
     GROUP_READ GROUP_EXECUTE
     WORLD_READ WORLD_EXECUTE)
 
+# Two packages: tuvocalc, the window, and tuvo, the command, which needs no Qt, so that a machine
+# without a desktop can have it alone.
 install(TARGETS TUVOCalc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tuvocalc)
+install(TARGETS tuvo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tuvo)
 # strip keeps the compilers' .comment notes (the C runtime's objects bring theirs too); a shipped
 # program needs them no more than its symbols.
 if(CMAKE_OBJCOPY)
-    install(CODE "
-        if(CMAKE_INSTALL_DO_STRIP)
-            execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
-                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:TUVOCalc>\"
-                COMMAND_ERROR_IS_FATAL ANY)
-        endif()"
-        COMPONENT tuvocalc)
+    foreach(program TUVOCalc tuvo)
+        string(TOLOWER ${program} component)
+        install(CODE "
+            if(CMAKE_INSTALL_DO_STRIP)
+                execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:${program}>\"
+                    COMMAND_ERROR_IS_FATAL ANY)
+            endif()"
+            COMPONENT ${component})
+    endforeach()
 endif()
 
 install(FILES ${linux_dir}/${TUVO_APP_ID}.desktop
@@ -64,6 +72,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/resources/tuvocalc.svg
     RENAME ${TUVO_APP_ID}.svg COMPONENT tuvocalc)
 
 install(FILES ${docs_dir}/TUVOCalc.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tuvocalc)
+install(FILES ${docs_dir}/tuvo.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tuvo)
 
 # What only a Debian package holds: its licence under the name and folder Debian looks for, its
 # changelog in Debian's format and lintian's overrides. EXCLUDE_FROM_ALL keeps them out of a plain
@@ -75,6 +84,13 @@ install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
     COMPONENT tuvocalc EXCLUDE_FROM_ALL)
 install(FILES ${docs_dir}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/tuvocalc
     COMPONENT tuvocalc EXCLUDE_FROM_ALL)
+# Every package carries its own licence and changelog.
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/tuvo
+    RENAME copyright
+    COMPONENT tuvo EXCLUDE_FROM_ALL)
+install(FILES ${docs_dir}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/tuvo
+    COMPONENT tuvo EXCLUDE_FROM_ALL)
 install(FILES ${linux_dir}/tuvocalc.lintian-overrides
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
     RENAME tuvocalc
@@ -84,8 +100,11 @@ set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGE_NAME "tuvocalc")
 # One Debian package per component, each under its own name.
 set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_ALL tuvocalc)
+set(CPACK_COMPONENTS_ALL tuvocalc tuvo)
 set(CPACK_DEBIAN_TUVOCALC_PACKAGE_NAME "tuvocalc")
+set(CPACK_DEBIAN_TUVO_PACKAGE_NAME "tuvo")
+# Both are built from the one source, whose name the changelog gives.
+set(CPACK_DEBIAN_TUVO_PACKAGE_SOURCE "tuvocalc")
 set(CPACK_PACKAGE_VENDOR "The TUVO Calc developers")
 set(CPACK_PACKAGE_CONTACT "${TUVO_DEBIAN_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
@@ -94,6 +113,13 @@ TUVO Calc is a one-window desktop calculator that converts a TUVO value
 (0 to 2295) to and from its one-or-two-byte form (A1, A2), in decimal or
 hexadecimal.]])
 set(CPACK_COMPONENT_TUVOCALC_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+# CPack gives every package of the build the one summary line, CPACK_PACKAGE_DESCRIPTION_SUMMARY.
+set(CPACK_DEBIAN_TUVO_DESCRIPTION [[
+The tuvo command encodes TUVO values (0 to 2295) to their one-or-two-byte
+form and decodes byte streams back to values, as decimal or hexadecimal
+text (a hex dump from xxd -p, say) or as raw bytes. It is the command-line
+sibling of the TUVO Calc window, over the same conversion core, and needs no
+desktop.]])
 set(CPACK_PACKAGE_HOMEPAGE_URL "${PROJECT_HOMEPAGE_URL}")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
@@ -107,7 +133,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PROJECT_HOMEPAGE_URL}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # On a Wayland desktop Qt needs its Wayland platform, a package of its own; without it the program
 # still runs through XWayland.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+set(CPACK_DEBIAN_TUVOCALC_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE "xz")
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/CPackNormalize.cmake)

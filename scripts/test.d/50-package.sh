@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The release build as shipped: its Debian package, what `cmake --install` and the package put
-# where, the desktop entry and metainfo under their validators, and (with CI=true only)
+# where, the desktop entry and metainfo under their validators, the tuvo command's own package
+# (scripts/package/tuvo-deb.sh), and (with CI=true only)
 # installing the package, starting the installed program and removing the package again.
 set -euo pipefail
 export LC_ALL=C.UTF-8
@@ -10,7 +11,7 @@ build=$root/build/release
 
 cmake --preset release >/dev/null
 cmake --build --preset release
-rm -f "$build"/tuvocalc_*.deb
+rm -f "$build"/tuvocalc_*.deb "$build"/tuvo_*.deb
 cpack --preset packaging
 
 tmp=$(mktemp -d)
@@ -238,10 +239,17 @@ $(cat "$tmp/install.diff")"
 DESTDIR=$tmp/destdir cmake --install "$build" --prefix /usr >/dev/null
 debian_only=(./usr/share/doc/tuvocalc/copyright ./usr/share/doc/tuvocalc/changelog.gz
     ./usr/share/lintian/overrides/tuvocalc)
-diff -u <(printf '%s\n' "${expected_files[@]}" "${debian_only[@]}" | sort | uniq -u) \
+# The plain install has the command as well, which the tuvo package holds.
+command_files=(./usr/bin/tuvo ./usr/share/man/man1/tuvo.1.gz)
+diff -u <(printf '%s\n' "${expected_files[@]}" "${debian_only[@]}" | sort | uniq -u \
+    | cat - <(printf '%s\n' "${command_files[@]}") | sort) \
     <(cd "$tmp/destdir" && find . ! -type d | sort) >"$tmp/plain.diff" \
     || fail "a plain cmake --install into a DESTDIR does not hold the package's files without the Debian ones:
 $(cat "$tmp/plain.diff")"
+
+# --- The command's own package ----------------------------------------------------------------
+bash scripts/package/tuvo-deb.sh "$build/tuvo_${version}_${arch}.deb" "$version" "$build" \
+    || fail "the tuvo package fails its checks (above)"
 
 if [ "$failures" -ne 0 ]; then
     echo "package checks: $failures failed" >&2
