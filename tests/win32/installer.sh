@@ -91,8 +91,9 @@ round() {
     local dir lnk
     dir=$(wine_path "$folder")
     lnk=$(wine_path "$menu\\TUVO Calc.lnk")
-    expect "the installed files" "$(cd "$dir" 2>/dev/null && ls | tr '\n' ' ')" \
-        "LICENSE.txt README.txt TUVOCalc.exe Uninstall.exe "
+    expect "the installed files" "$(cd "$dir" 2>/dev/null && LC_ALL=C ls | tr '\n' ' ')" \
+        "LICENSE.txt README.txt TUVOCalc.exe Uninstall.exe tuvo.exe "
+    expect "the installed command" "$(wine "$dir/tuvo.exe" encode 601 </dev/null 2>&1 | tr -d '\r')" "249 97"
     cmp -s "$dir/LICENSE.txt" "$licence" || fail "the installed LICENSE.txt differs"
 
     # The Start menu entry, as the shell reads it.

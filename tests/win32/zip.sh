@@ -2,7 +2,7 @@
 # The portable zip: one folder with the program, its licence and a README, the texts with
 # Windows line ends, the program the same file the installer carries.
 #
-#   zip.sh TUVOCalc-VERSION-win64.zip TUVOCalc.exe VERSION
+#   zip.sh TUVOCalc-VERSION-win64.zip TUVOCalc.exe VERSION (tuvo.exe beside TUVOCalc.exe)
 set -uo pipefail
 
 zip=$1
@@ -12,8 +12,8 @@ top=TUVOCalc-$version-win64
 # shellcheck source=scripts/failures.sh
 source "$(dirname "$0")/../../scripts/failures.sh"
 
-listing=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
-want="$top/ $top/LICENSE.txt $top/README.txt $top/TUVOCalc.exe "
+listing=$(unzip -Z1 "$zip" | LC_ALL=C sort | tr '\n' ' ')
+want="$top/ $top/LICENSE.txt $top/README.txt $top/TUVOCalc.exe $top/tuvo.exe "
 # Some zip writers list the folder itself, some do not.
 [ "$listing" = "$want" ] || [ "$listing" = "${want#"$top/ "}" ] ||
     fail "the zip holds '$listing', want '$want'"
@@ -31,6 +31,8 @@ unzip -p "$zip" "$top/README.txt" | grep -q "^TUVO Calc $version"$'\r$' ||
 unzip -p "$zip" "$top/README.txt" | grep -q 'TUVOCalc\.exe' || fail "README.txt names no program"
 
 cmp -s <(unzip -p "$zip" "$top/TUVOCalc.exe") "$exe" || fail "TUVOCalc.exe differs from the build's"
+cmp -s <(unzip -p "$zip" "$top/tuvo.exe") "$(dirname "$exe")/tuvo.exe" || fail "tuvo.exe differs from the build's"
+unzip -p "$zip" "$top/README.txt" | grep -q 'tuvo\.exe' || fail "README.txt does not name tuvo.exe"
 
 echo "zip: $failures failure(s)"
 [ "$failures" -eq 0 ]
