@@ -8,6 +8,10 @@
 #include <optional>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tuvo {
 
 namespace {
@@ -48,7 +52,7 @@ struct Tables
 {
     Lines<kValueCount> values; // "601\n"
     std::array<Lines<kValueCount>, 3> forms; // by ByteForm: "249 97\n", "F9 61\n", raw
-    Lines<256> lonely; // the value of A1 alone
+    Lines<256> lonely; // the value of A1 alone; size 0 where an A2 follows
     std::array<bool, 256> opensTwoByteForm {}; // does an A2 follow this A1?
 };
 
@@ -81,7 +85,7 @@ const Tables &GetTables()
             t.opensTwoByteForm[a1] = BytesToTUVO(byte, 0) != BytesToTUVO(byte, 1);
             const std::uint16_t value = BytesToTUVO(byte, 0);
             t.lonely.text[a1] = t.values.text[value];
-            t.lonely.size[a1] = t.values.size[value];
+            t.lonely.size[a1] = t.opensTwoByteForm[a1] ? 0 : t.values.size[value];
         }
         return t;
     }();
@@ -300,6 +304,46 @@ inline unsigned PlainValue(const char *p, unsigned digits)
     return (word & 0xFFu) * 100u + ((word >> 16u) & 0xFFu);
 }
 
+// The bytes SeparatorMask looks at: one bit of a 64-bit mask each.
+constexpr std::size_t kChunk = 64;
+
+// The kChunk bytes at `p` as two masks, a bit each, the first byte's lowest: the separators,
+// and the bytes that are neither a separator nor a decimal digit.
+struct ChunkMasks
+{
+    std::uint64_t separators = 0;
+    std::uint64_t others = 0;
+};
+
+inline ChunkMasks ClassifyChunk(const char *p)
+{
+    ChunkMasks masks;
+#if defined(__SSE2__)
+    for (std::size_t i = 0; i < kChunk; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        __m128i any = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '));
+        any = _mm_or_si128(any, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
+        any = _mm_or_si128(any, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')));
+        any = _mm_or_si128(any, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')));
+        any = _mm_or_si128(any, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')));
+        // A digit less "0" is 0 to 9, and unsigned saturation leaves those alone.
+        const __m128i digit = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+        const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(digit, _mm_set1_epi8(9)), digit);
+        const auto separators = static_cast<std::uint16_t>(_mm_movemask_epi8(any));
+        const auto digits = static_cast<std::uint16_t>(_mm_movemask_epi8(isDigit));
+        masks.separators |= std::uint64_t {separators} << i;
+        masks.others |= std::uint64_t {static_cast<std::uint16_t>(~(separators | digits))} << i;
+    }
+#else
+    for (std::size_t i = 0; i < kChunk; ++i) {
+        masks.separators |= std::uint64_t {IsSeparator(p[i])} << i;
+        const bool digit = static_cast<unsigned char>(p[i]) - unsigned {'0'} <= 9;
+        masks.others |= std::uint64_t {!IsSeparator(p[i]) && !digit} << i;
+    }
+#endif
+    return masks;
+}
+
 // A token read with the calculator's integer syntax, or nothing.
 std::optional<std::int32_t> ReadInteger(std::string_view token)
 {
@@ -340,6 +384,34 @@ template<class Take> void ForEachInteger(TextInput &in, Output &out, Take &&take
         }
         if (cursor > limit)
             cursor = out.Ensure(cursor);
+        // A whole chunk at once where the data holds one: its separators found together, so
+        // that finding where the next token starts waits on no reading of the one before.
+        if (end - p >= static_cast<std::ptrdiff_t>(kChunk)) {
+            const auto [separators, others] = ClassifyChunk(p);
+            std::uint64_t starts = ~separators & ((separators << 1u) | 1u);
+            const char *resume = p;
+            while (starts != 0) {
+                const auto at = static_cast<unsigned>(std::countr_zero(starts));
+                const std::uint64_t after = separators >> at;
+                const char *const token = p + at;
+                if (after == 0) // it goes on past the chunk
+                    break;
+                const auto length = static_cast<unsigned>(std::countr_zero(after));
+                const std::uint64_t bits = (std::uint64_t {1} << length) - 1;
+                if (length > 4 || ((others >> at) & bits) != 0)
+                    break;
+                if (cursor > limit)
+                    cursor = out.Ensure(cursor);
+                cursor = take(static_cast<std::int32_t>(PlainValue(token, length)), token, cursor);
+                resume = token + length;
+                starts &= starts - 1;
+            }
+            if (resume != p) {
+                // After the last token read: its separator, or a token for the loop below.
+                p = starts != 0 ? p + std::countr_zero(starts) : resume;
+                continue;
+            }
+        }
         const char *const start = p;
         const unsigned digits = PlainDigits(p);
         if (digits != 0 && IsSeparator(p[digits])) {
@@ -507,10 +579,15 @@ void DecodeBinary(ByteSource &in, Output &out)
             const auto room = static_cast<std::size_t>(limit - cursor) / kLongestLine + 1;
             const unsigned char *const stop = p + std::min(room, static_cast<std::size_t>(end - p));
             while (p < stop) {
+                // A first byte that opens a two-byte form has no line of its own, size 0: one
+                // lookup both writes the common line and tells the rare case.
                 const unsigned a1 = *p++;
-                if (!tables.opensTwoByteForm[a1]) {
-                    cursor = tables.lonely.Put(cursor, a1);
-                } else if (p != end) {
+                const unsigned lonely = tables.lonely.size[a1];
+                std::memcpy(cursor, &tables.lonely.text[a1], sizeof(std::uint64_t));
+                cursor += lonely;
+                if (lonely != 0)
+                    continue;
+                if (p != end) {
                     cursor = tables.values.Put(cursor,
                                                BytesToTUVO(static_cast<std::uint8_t>(a1), *p++));
                 } else {

@@ -366,4 +366,31 @@ TEST(LongStreams, ErrorAfterManyBlocksNamesItsLineAndKeepsEverythingBefore)
     }
 }
 
+// Lines long enough for the stream to read many tokens at once, with tokens among them that it
+// must hand to TextToNumber: the same lines as each token given alone.
+TEST(LongStreams, ManyTokensAtOnceAgreeWithTokensOneByOne)
+{
+    const std::vector<std::string_view> tokens
+        = {"1", "22", "333", "2295", "0", "00007", "$F9", "+5", "0x61", "1000", "-0", "247", "248"};
+    std::string input;
+    std::vector<std::string_view> all;
+    const std::string_view separators = " \t,\n";
+    for (int round = 0; round < 40; ++round) {
+        for (std::size_t i = 0; i < tokens.size(); ++i) {
+            input += tokens[i];
+            input += separators[(i + static_cast<std::size_t>(round)) % separators.size()];
+            all.push_back(tokens[i]);
+        }
+    }
+    for (const ByteForm form : {ByteForm::Decimal, ByteForm::Hex, ByteForm::Binary}) {
+        const Result alone = ConvertTokens(Direction::Encode, form, all);
+        ASSERT_FALSE(alone.error) << *alone.error;
+        for (const std::size_t piece : kPieces) {
+            const Result stream = Convert(Direction::Encode, form, input, piece);
+            ASSERT_FALSE(stream.error) << *stream.error;
+            EXPECT_EQ(stream.out, alone.out) << "read in pieces of " << piece;
+        }
+    }
+}
+
 } // namespace
