@@ -114,7 +114,7 @@ first_difference() {
 }
 
 # The artifacts, and the Linux and Windows programs as built, before any packaging.
-artifacts=(TUVOCalc windows/TUVOCalc.exe)
+artifacts=(TUVOCalc tuvo windows/TUVOCalc.exe windows/tuvo.exe)
 for path in "$one"/build/dist/dist/*; do
     artifacts+=("dist/${path##*/}")
 done
