@@ -79,6 +79,11 @@ test)
     failed=()
     for stage in scripts/test.d/*.sh; do
         name=${stage##*/}
+        # TUVO_STAGES, where set, names the stages to run ("10-debug 60-windows").
+        if [ -n "${TUVO_STAGES:-}" ] && [[ " $TUVO_STAGES " != *" ${name%.sh} "* ]]; then
+            echo "=== $name not run (TUVO_STAGES)"
+            continue
+        fi
         echo "=== $name"
         start=$SECONDS
         if bash "$stage"; then
