@@ -193,6 +193,46 @@ std::wstring Wide(std::string_view text)
     return wide;
 }
 
+// Dynamic annotation's services, and UI Automation's live setting, which oleacc.h leaves to
+// libraries the program does not link.
+constexpr CLSID kAccPropServices
+    = {0xb5f8350b, 0x0548, 0x48b1, {0xa6, 0xee, 0x88, 0xbd, 0x00, 0xb4, 0xa5, 0xe7}};
+constexpr IID kIAccPropServices
+    = {0x6e26e776, 0x04f0, 0x495d, {0x80, 0xe4, 0x33, 0x30, 0x35, 0x2e, 0x31, 0x69}};
+constexpr GUID kLiveSetting
+    = {0xc12bcd8e, 0x2a8e, 0x4950, {0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb}};
+constexpr LONG kPolite = 1;
+
+void MarkLiveRegion(HWND control)
+{
+    if (AccessibilityLibraries() == nullptr) // also opens the COM apartment
+        return;
+    const auto create = LibraryFunction<decltype(&::CoCreateInstance)>(SystemLibrary(L"ole32.dll"),
+                                                                       "CoCreateInstance");
+    IAccPropServices *services = nullptr;
+    if (create == nullptr
+        || FAILED(create(kAccPropServices, nullptr, CLSCTX_INPROC_SERVER, kIAccPropServices,
+                         reinterpret_cast<void **>(&services)))
+        || services == nullptr)
+        return;
+    VARIANT polite {};
+    polite.vt = VT_I4;
+    polite.lVal = kPolite;
+    services->SetHwndProp(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, kLiveSetting,
+                          polite);
+    services->Release();
+}
+
+std::wstring WideFromUtf8(std::string_view text)
+{
+    const int length
+        = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                        length);
+    return wide;
+}
+
 LRESULT CALLBACK DescribedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                DWORD_PTR data)
 {
@@ -251,6 +291,16 @@ HWND CreateTooltip(HWND form)
                            WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
                            CW_USEDEFAULT, CW_USEDEFAULT, form, nullptr, GetModuleHandleA(nullptr),
                            nullptr);
+}
+
+void Announce(HWND liveRegion, std::string_view text, bool &marked)
+{
+    SetWindowTextW(liveRegion, WideFromUtf8(text).c_str());
+    if (!marked) {
+        marked = true;
+        MarkLiveRegion(liveRegion);
+    }
+    NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, liveRegion, OBJID_CLIENT, CHILDID_SELF);
 }
 
 } // namespace tuvo::win32

@@ -15,4 +15,10 @@ void Describe(HWND control, std::string_view description, HWND tooltip);
 // The one tooltip control of a form, destroyed with it.
 HWND CreateTooltip(HWND form);
 
+// Tells screen readers a text once, as a polite live region: the control takes the text and the
+// system is told it changed. The first time, the control is marked as a live region through
+// dynamic annotation (loading the accessibility libraries), which Windows' bridge to UI
+// Automation reads; Wine has none, and there the event alone is raised.
+void Announce(HWND liveRegion, std::string_view text, bool &marked);
+
 } // namespace tuvo::win32

@@ -285,8 +285,12 @@ void TWinForm::CreateControls()
     };
     const auto edit
         = [&find](std::string_view name) -> IEdit & { return dynamic_cast<IEdit &>(find(name)); };
-    frmMain_.emplace(edit(kEdtA1), edit(kEdtA2), edit(kEdtTUVO),
+    frmMain_.emplace(results_.Watch(kEdtA1, edit(kEdtA1)), results_.Watch(kEdtA2, edit(kEdtA2)),
+                     results_.Watch(kEdtTUVO, edit(kEdtTUVO)),
                      dynamic_cast<ICheckBox &>(find(kChkbxHex)));
+    // A label of no size, the last child, so that it names no control.
+    announcer_ = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0,
+                                 0, 0, 0, hwnd_, nullptr, instance, nullptr);
 }
 
 void TWinForm::Show(int showCommand)
@@ -316,7 +320,16 @@ TWinControl *TWinForm::ControlOf(HWND hwnd) const
 // unwinds into the system's frames.
 void TWinForm::Call(const std::function<void()> &handler)
 {
-    CallHandler(handler, [this](const std::string &text) { callbacks_.ShowError(text); });
+    CallHandler(
+        [this, &handler] {
+            handler();
+            // A calculation writes fields away from the focus: its results are told.
+            if (const std::string words = results_.TakeAnnouncement();
+                !words.empty() && announcer_ != nullptr) {
+                Announce(announcer_, words, announcerMarked_);
+            }
+        },
+        [this](const std::string &text) { callbacks_.ShowError(text); });
 }
 
 bool TWinForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result)

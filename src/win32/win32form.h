@@ -1,5 +1,6 @@
 #pragma once
 
+#include "announcement.h"
 #include "untMain.h"
 #include "win32controls.h"
 #include "win32metrics.h"
@@ -70,6 +71,9 @@ private:
     HWND hwnd_ = nullptr;
     bool shown_ = false;
     std::vector<std::unique_ptr<TWinControl>> controls_; // in the definition's order
+    TResultWatch results_ {form_};
+    HWND announcer_ = nullptr; // where the results of a calculation are told
+    bool announcerMarked_ = false;
     std::optional<TfrmMain> frmMain_;
 };
 

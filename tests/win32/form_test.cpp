@@ -188,8 +188,14 @@ TEST_F(Form, EachLabelStandsJustBeforeTheEditItNamesAndTheAddressNamesNothing)
     for (const auto &[edit, label] : labelOf) {
         EXPECT_EQ(NameOf(GetWindow(Control(edit), GW_HWNDPREV)), label) << edit;
     }
-    // The grey address is the last child: no control follows it to take its text as a name.
-    EXPECT_EQ(NameOf(GetWindow(Control("Label4"), GW_HWNDNEXT)), "none");
+    // The grey address is the last control: what follows it is only the label of no size that
+    // tells results, which takes no name from it.
+    const HWND next = GetWindow(Control("Label4"), GW_HWNDNEXT);
+    EXPECT_EQ(NameOf(next), "another window");
+    char windowClass[16] = {};
+    GetClassNameA(next, windowClass, sizeof windowClass);
+    EXPECT_STREQ(windowClass, "Static");
+    EXPECT_EQ(GetWindow(next, GW_HWNDNEXT), nullptr);
 }
 
 // --- what MSAA reports ------------------------------------------------------------------------
@@ -444,6 +450,58 @@ void CALLBACK InsideBox(HWND /*hwnd*/, UINT /*message*/, UINT_PTR id, DWORD /*ti
     PostMessageA(visit->button, BM_CLICK, 0, 0);
     // A timer comes only once the queue is empty: the posted click has been delivered by then.
     SetTimer(nullptr, 0, 10, CloseBox);
+}
+
+// --- results told to screen readers ---------------------------------------------------------
+
+// Every live region change the program raises, with the name its object then has, heard in the
+// program's own process as a screen reader's hook hears it.
+std::vector<std::string> *liveChanges = nullptr;
+
+void CALLBACK OnLiveRegion(HWINEVENTHOOK /*hook*/, DWORD /*event*/, HWND hwnd, LONG object,
+                           LONG child, DWORD /*thread*/, DWORD /*time*/)
+{
+    if (liveChanges == nullptr)
+        return;
+    IAccessible *accessible = nullptr;
+    VARIANT self {};
+    if (FAILED(AccessibleObjectFromEvent(hwnd, object, child, &accessible, &self))) {
+        liveChanges->push_back("no object");
+        return;
+    }
+    BSTR name = nullptr;
+    accessible->get_accName(self, &name);
+    liveChanges->push_back(Narrow(name));
+    accessible->Release();
+}
+
+TEST_F(Form, EachCalculationTellsItsResultsOnceAndTypingNothing)
+{
+    std::vector<std::string> heard;
+    liveChanges = &heard;
+    const HWINEVENTHOOK hook
+        = SetWinEventHook(EVENT_OBJECT_LIVEREGIONCHANGED, EVENT_OBJECT_LIVEREGIONCHANGED, nullptr,
+                          OnLiveRegion, GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    ASSERT_NE(hook, nullptr);
+    const auto take = [&] {
+        Pump();
+        return std::exchange(heard, {});
+    };
+
+    SetWindowTextA(Control("edtA1"), "249");
+    SetWindowTextA(Control("edtA2"), "97");
+    SetFocus(Control("edtA2"));
+    PressKey('9');
+    EXPECT_EQ(take(), std::vector<std::string> {}) << "typing";
+    SetWindowTextA(Control("edtA2"), "97");
+    PressKey(VK_RETURN);
+    EXPECT_EQ(take(), std::vector<std::string> {"TUVO 601"});
+    EXPECT_EQ(GetFocus(), Control("edtA2"));
+    SendMessageA(Control("btnCalcBytes"), BM_CLICK, 0, 0);
+    EXPECT_EQ(take(), std::vector<std::string> {"A1 249, A2 97"});
+
+    UnhookWinEvent(hook);
+    liveChanges = nullptr;
 }
 
 TEST_F(Form, ErrorBoxDisablesTheWindowAndNothingOpensASecondOne)
