@@ -115,6 +115,7 @@ round() {
 DisplayIcon REG_SZ $folder\\TUVOCalc.exe,0
 DisplayName REG_SZ TUVO Calc
 DisplayVersion REG_SZ 1.0.0
+FolderWasThere REG_DWORD 0x0
 InstallLocation REG_SZ $folder
 NoModify REG_DWORD 0x1
 NoRepair REG_DWORD 0x1

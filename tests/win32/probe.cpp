@@ -8,6 +8,9 @@
 //   probe close                      what the close button sends
 //   probe texts CAPTION SECONDS      once a window whose caption starts so shows, the class and
 //                                    text of each window inside it (an installer's, say)
+//   probe answer TEXT BUTTON SECONDS once a window shows a button BUTTON (its & left out) and
+//                                    some control whose text holds TEXT, prints its windows as
+//                                    texts does and clicks that button (a message box's, say)
 //   probe fontheight HEIGHT          text height of the form's font at that height, here
 //   probe clip TEXT                  puts TEXT on the clipboard, for a paste by the keyboard
 #include "controlid.h"
@@ -273,6 +276,68 @@ int Texts(const std::string &caption, double seconds)
     return 0;
 }
 
+// The first visible window inside `window`, at any depth, that `matches`, or nullptr.
+template<typename Matches> HWND FindVisibleChild(HWND window, Matches matches)
+{
+    struct Search
+    {
+        Matches &matches;
+        HWND found;
+    } search {matches, nullptr};
+    EnumChildWindows(
+        window,
+        [](HWND hwnd, LPARAM param) -> BOOL {
+            auto &search = *reinterpret_cast<Search *>(param);
+            if (!IsWindowVisible(hwnd) || !search.matches(hwnd))
+                return TRUE;
+            search.found = hwnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::string WithoutAccelerator(std::string text)
+{
+    std::erase(text, '&');
+    return text;
+}
+
+int Answer(const std::string &text, const std::string &caption, double seconds)
+{
+    HWND window = nullptr;
+    HWND button = nullptr;
+    const auto isButton = [&caption](HWND hwnd) {
+        return ClassOf(hwnd) == "Button" && IsWindowEnabled(hwnd)
+            && WithoutAccelerator(Text(hwnd)) == caption;
+    };
+    const auto holdsText
+        = [&text](HWND hwnd) { return Text(hwnd).find(text) != std::string::npos; };
+    const auto shown = [&] {
+        window = FindVisibleWindow([&](HWND hwnd) {
+            button = FindVisibleChild(hwnd, isButton);
+            return button != nullptr && FindVisibleChild(hwnd, holdsText) != nullptr;
+        });
+        return window != nullptr;
+    };
+    if (!Poll(seconds, shown)) {
+        std::fprintf(stderr, "probe: no window with '%s' and a button '%s'\n", text.c_str(),
+                     caption.c_str());
+        return 1;
+    }
+    EnumChildWindows(window, PrintChild, 0);
+    std::fflush(stdout);
+    PostMessageA(button, BM_CLICK, 0, 0);
+    // Answered once the button is gone, hidden or renamed (the next page's).
+    return Poll(seconds,
+                [&] {
+                    return !IsWindow(button) || !IsWindowVisible(button)
+                        || WithoutAccelerator(Text(button)) != caption;
+                })
+        ? 0
+        : 1;
+}
+
 int Clip(const std::string &text)
 {
     if (!OpenClipboard(nullptr))
@@ -343,6 +408,8 @@ int main(int argc, char **argv)
     }
     if (args.size() == 3 && args[0] == "texts")
         return Texts(args[1], std::atof(args[2].c_str()));
+    if (args.size() == 4 && args[0] == "answer")
+        return Answer(args[1], args[2], std::atof(args[3].c_str()));
     if (args.size() == 2 && args[0] == "clip")
         return Clip(args[1]);
     if (args.size() == 2 && args[0] == "fontheight")
@@ -351,6 +418,6 @@ int main(int argc, char **argv)
         return Ask(args[1]);
     std::fprintf(stderr,
                  "usage: probe dump | wait KEY VALUE SECONDS | restore | close | texts CAPTION S | "
-                 "fontheight H | clip T | ask CONTROL\n");
+                 "answer TEXT BUTTON S | fontheight H | clip T | ask CONTROL\n");
     return 2;
 }
