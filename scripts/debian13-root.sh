@@ -66,6 +66,9 @@ enter() {
     unshare "${ns[@]}" -- bash -euo pipefail -c '
         root=$1 net=$2 tmp=$3
         shift 3
+        # The root a mount point of its own, as / is: a run inside may then make mount
+        # namespaces of its own (unshare --mount changes the propagation of /).
+        mount --bind "$root" "$root"
         mount --bind "$tmp" "$root/tmp"
         mount -t proc proc "$root/proc"
         mount --rbind /sys "$root/sys"
