@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -554,9 +555,35 @@ private:
     std::uint64_t pendingAt_ = 0; // 0: no byte waits for its A2
 };
 
+// Two first bytes at once, A1 | A1' << 8, for raw decoding, where most bytes are one-byte forms:
+// both lines, at most "247\n247\n", or size 0 where either byte opens a two-byte form. Made on
+// first use, as only raw decoding needs its 576 KiB.
+const Lines<65536> &PairLines()
+{
+    static const std::unique_ptr<const Lines<65536>> pairs = [] {
+        const Tables &tables = GetTables();
+        auto lines = std::make_unique<Lines<65536>>();
+        for (unsigned i = 0; i < 65536; ++i) {
+            const unsigned first = i & 0xFFu;
+            const unsigned second = i >> 8u;
+            const unsigned size = tables.lonely.size[first];
+            if (size == 0 || tables.lonely.size[second] == 0)
+                continue;
+            std::array<char, 2 * sizeof(std::uint64_t)> both {};
+            std::memcpy(both.data(), &tables.lonely.text[first], sizeof(std::uint64_t));
+            std::memcpy(both.data() + size, &tables.lonely.text[second], sizeof(std::uint64_t));
+            std::memcpy(&lines->text[i], both.data(), sizeof(std::uint64_t));
+            lines->size[i] = static_cast<std::uint8_t>(size + tables.lonely.size[second]);
+        }
+        return lines;
+    }();
+    return *pairs;
+}
+
 void DecodeBinary(ByteSource &in, Output &out)
 {
     const Tables &tables = GetTables();
+    const Lines<65536> &pairs = PairLines();
     std::vector<unsigned char> buffer(kBlockSize);
     std::uint64_t offset = 0; // of buffer[0] in the input
     int pending = -1; // a first byte from the previous block, waiting for its A2
@@ -579,19 +606,33 @@ void DecodeBinary(ByteSource &in, Output &out)
             const auto room = static_cast<std::size_t>(limit - cursor) / kLongestLine + 1;
             const unsigned char *const stop = p + std::min(room, static_cast<std::size_t>(end - p));
             while (p < stop) {
-                // A first byte that opens a two-byte form has no line of its own, size 0: one
-                // lookup both writes the common line and tells the rare case.
-                const unsigned a1 = *p++;
-                const unsigned lonely = tables.lonely.size[a1];
-                std::memcpy(cursor, &tables.lonely.text[a1], sizeof(std::uint64_t));
-                cursor += lonely;
-                if (lonely != 0)
-                    continue;
-                if (p != end) {
-                    cursor = tables.values.Put(cursor,
-                                               BytesToTUVO(static_cast<std::uint8_t>(a1), *p++));
-                } else {
-                    pending = static_cast<int>(a1);
+                // Two bytes at a time while neither opens a two-byte form.
+                while (stop - p >= 2) {
+                    const unsigned i = p[0] | (unsigned {p[1]} << 8u);
+                    const unsigned both = pairs.size[i];
+                    if (both == 0)
+                        break;
+                    std::memcpy(cursor, &pairs.text[i], sizeof(std::uint64_t));
+                    cursor += both;
+                    p += 2;
+                }
+                // Then the two with a first byte of a two-byte form among them (or the last one)
+                // one by one. Such a byte has no line of its own, size 0: one lookup both writes
+                // the common line and tells the rare case.
+                const unsigned char *const single = p + std::min(std::ptrdiff_t {2}, stop - p);
+                while (p < single) {
+                    const unsigned a1 = *p++;
+                    const unsigned lonely = tables.lonely.size[a1];
+                    std::memcpy(cursor, &tables.lonely.text[a1], sizeof(std::uint64_t));
+                    cursor += lonely;
+                    if (lonely != 0)
+                        continue;
+                    if (p != end) {
+                        cursor = tables.values.Put(
+                            cursor, BytesToTUVO(static_cast<std::uint8_t>(a1), *p++));
+                    } else {
+                        pending = static_cast<int>(a1);
+                    }
                 }
             }
         }
