@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installers of two versions against each other under Wine, as a Windows user meets them in the
 # first month: this version and the next patch version, made here from the build folder by CPack
-# (this one shipping one file more, which the update must take away). Updates silent for all
-# users and for one, from one scope to the other, into another folder (spaces, non-ASCII), a
-# repair, a downgrade, and installing and uninstalling while the program runs. One prefix for
-# all: each case starts from nothing installed.
+# (this one shipping one file more, which the update must take away). Updates for all users and
+# for one, silent and page by page, from one scope to the other, into another folder (spaces,
+# non-ASCII), a repair, a downgrade, files of the user's own in the folder, and installing and
+# uninstalling while the program runs. One prefix for all: each case starts from nothing
+# installed.
 #
 #   updates.sh BUILD_DIR VERSION probe.exe launch.exe
 set -uo pipefail
@@ -199,6 +200,36 @@ shortcut in $all_menu"
 update "a downgrade, silent" "$new_setup /S" "$old_setup" /S "$all_dir: $old_files
 HKLM: $version in $all_dir
 shortcut in $all_menu"
+
+# Page by page: the licence, the folder, then the finish page, whose Finish starts the program
+# just installed.
+update_pages() {
+    local name=$1 first=$2 arguments=$3 want=$4
+    section=$name
+    echo "== $section"
+    # shellcheck disable=SC2086 # the arguments are words
+    run $first || fail "the first installer failed"
+    start_pages "$new_setup" "$arguments"
+    answer "" "I Agree"
+    answer "" Install
+    answer "" Finish
+    if wine "$probe" wait form.visible 1 60 >/dev/null 2>&1 </dev/null; then
+        wine "$probe" close </dev/null >/dev/null 2>&1
+    else
+        fail "Finish started no program"
+    fi
+    end_pages "the installer's exit code" 0
+    expect_state "what is installed" "$want"
+    clean
+}
+
+update_pages "update for all users, page by page" "$old_setup /S" "" "$all_dir: $new_files
+HKLM: $next in $all_dir
+shortcut in $all_menu"
+update_pages "update for the current user, page by page" "$old_setup /S /CurrentUser" \
+    /CurrentUser "$user_dir: $new_files
+HKCU: $next in $user_dir
+shortcut in $user_menu"
 
 section="a downgrade, page by page"
 echo "== $section"
