@@ -11,6 +11,7 @@
 //   probe answer TEXT BUTTON SECONDS once a window shows a button BUTTON (its & left out) and
 //                                    some control whose text holds TEXT, prints its windows as
 //                                    texts does and clicks that button (a message box's, say)
+//   probe shows TEXT BUTTON SECONDS  the same without the click
 //   probe fontheight HEIGHT          text height of the form's font at that height, here
 //   probe clip TEXT                  puts TEXT on the clipboard, for a paste by the keyboard
 #include "controlid.h"
@@ -303,7 +304,7 @@ std::string WithoutAccelerator(std::string text)
     return text;
 }
 
-int Answer(const std::string &text, const std::string &caption, double seconds)
+int Answer(const std::string &text, const std::string &caption, double seconds, bool click)
 {
     HWND window = nullptr;
     HWND button = nullptr;
@@ -327,6 +328,8 @@ int Answer(const std::string &text, const std::string &caption, double seconds)
     }
     EnumChildWindows(window, PrintChild, 0);
     std::fflush(stdout);
+    if (!click)
+        return 0;
     PostMessageA(button, BM_CLICK, 0, 0);
     // Answered once the button is gone, hidden or renamed (the next page's).
     return Poll(seconds,
@@ -408,8 +411,8 @@ int main(int argc, char **argv)
     }
     if (args.size() == 3 && args[0] == "texts")
         return Texts(args[1], std::atof(args[2].c_str()));
-    if (args.size() == 4 && args[0] == "answer")
-        return Answer(args[1], args[2], std::atof(args[3].c_str()));
+    if (args.size() == 4 && (args[0] == "answer" || args[0] == "shows"))
+        return Answer(args[1], args[2], std::atof(args[3].c_str()), args[0] == "answer");
     if (args.size() == 2 && args[0] == "clip")
         return Clip(args[1]);
     if (args.size() == 2 && args[0] == "fontheight")
@@ -418,6 +421,6 @@ int main(int argc, char **argv)
         return Ask(args[1]);
     std::fprintf(stderr,
                  "usage: probe dump | wait KEY VALUE SECONDS | restore | close | texts CAPTION S | "
-                 "answer TEXT BUTTON S | fontheight H | clip T | ask CONTROL\n");
+                 "answer|shows TEXT BUTTON S | fontheight H | clip T | ask CONTROL\n");
     return 2;
 }

@@ -334,14 +334,24 @@ answer "" Uninstall
 answer "TUVO Calc is running" Cancel
 end_pages "the uninstaller's exit code after Cancel" 3
 expect_state "what is installed after Cancel" "$before"
+# Closed while the box asks, Retry goes ahead with the update.
+start_pages "$new_setup"
+answer "" "I Agree"
+answer "" Install
+wine "$probe" shows "TUVO Calc is running" Retry 60 >/dev/null 2>&1 </dev/null ||
+    fail "no box says TUVO Calc is running"
 wine "$probe" close </dev/null >/dev/null 2>&1
 wait "$wine_pid"
 wine_pid=
-# Closed, the update goes ahead.
-rc=0
-run "$new_setup" /S || rc=$?
-expect "the update's exit code once closed" "$rc" 0
-expect_state "what is installed once closed" "$all_dir: $new_files
+answer "TUVO Calc is running" Retry
+answer "" Finish
+if wine "$probe" wait form.visible 1 60 >/dev/null 2>&1 </dev/null; then
+    wine "$probe" close </dev/null >/dev/null 2>&1
+else
+    fail "Finish started no program"
+fi
+end_pages "the installer's exit code after Retry" 0
+expect_state "what is installed after Retry" "$all_dir: $new_files
 HKLM: $next in $all_dir
 shortcut in $all_menu"
 clean
