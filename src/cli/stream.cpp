@@ -1,5 +1,7 @@
 #include "stream.h"
 
+#include "hexdigits.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -115,24 +117,6 @@ template<class Word> Word LittleEndian(const char *p)
     return word;
 }
 
-constexpr std::uint8_t kNotAHexDigit = 0xFF;
-constexpr std::array<std::uint8_t, 256> kHexDigits = [] {
-    std::array<std::uint8_t, 256> digits {};
-    digits.fill(kNotAHexDigit);
-    for (std::uint8_t i = 0; i < 10; ++i)
-        digits[std::size_t {'0'} + i] = i;
-    for (std::uint8_t i = 0; i < 6; ++i) {
-        digits[std::size_t {'A'} + i] = static_cast<std::uint8_t>(10 + i);
-        digits[std::size_t {'a'} + i] = static_cast<std::uint8_t>(10 + i);
-    }
-    return digits;
-}();
-
-constexpr unsigned HexDigit(char c)
-{
-    return kHexDigits[static_cast<unsigned char>(c)];
-}
-
 // A token as a message quotes it: control characters as \xNN, so that a message cannot move a
 // terminal's cursor, and a token too long to read cut short.
 std::string Quote(std::string_view token)
@@ -218,6 +202,14 @@ public:
 
     const char *End() const { return end_; }
     bool AtEnd() const { return atEnd_; }
+
+    // Refill, with `end` moved to the new end of the data.
+    const char *Refill(const char *from, const char *&end)
+    {
+        const char *const moved = Refill(from);
+        end = end_;
+        return moved;
+    }
 
     // Keeps the data from `from` on, moved to the start, and reads a block after it; returns
     // where `from` is now.
@@ -379,8 +371,7 @@ template<class Take> void ForEachInteger(TextInput &in, Output &out, Take &&take
         if (p == end) {
             if (in.AtEnd())
                 break;
-            p = in.Refill(p);
-            end = in.End();
+            p = in.Refill(p, end);
             continue;
         }
         if (cursor > limit)
@@ -426,8 +417,7 @@ template<class Take> void ForEachInteger(TextInput &in, Output &out, Take &&take
         if (token.size() > kMaxTokenLength)
             out.Fail(cursor, in.Where(start) + NotAnInteger(token));
         if (p == end) { // the token goes on in the next block
-            p = in.Refill(start);
-            end = in.End();
+            p = in.Refill(start, end);
             continue;
         }
         const std::optional<std::int32_t> read = ReadInteger(token);
@@ -457,8 +447,8 @@ template<class Take> void ForEachHexByte(TextInput &in, Output &out, Take &&take
         }
         if (cursor > limit)
             cursor = out.Ensure(cursor);
-        const unsigned high = HexDigit(p[0]);
-        const unsigned low = HexDigit(p[1]);
+        const unsigned high = HexDigitValue(p[0]);
+        const unsigned low = HexDigitValue(p[1]);
         if ((high | low) <= 0xFu) {
             cursor = take((high << 4u) | low, cursor);
             p += 2;
@@ -468,13 +458,11 @@ template<class Take> void ForEachHexByte(TextInput &in, Output &out, Take &&take
         if (p == end) {
             if (in.AtEnd())
                 break;
-            p = in.Refill(p);
-            end = in.End();
+            p = in.Refill(p, end);
             continue;
         }
         if (high <= 0xFu && p + 1 == end) { // its pair is in the next block
-            p = in.Refill(p);
-            end = in.End();
+            p = in.Refill(p, end);
             continue;
         }
         if (high <= 0xFu && IsSeparator(p[1])) {
@@ -488,8 +476,7 @@ template<class Take> void ForEachHexByte(TextInput &in, Output &out, Take &&take
         while (!IsSeparator(*rest) && rest != end)
             ++rest;
         if (rest == end && !in.AtEnd() && static_cast<std::size_t>(rest - p) <= kMaxTokenLength) {
-            p = in.Refill(p); // the rest of the token, for the message
-            end = in.End();
+            p = in.Refill(p, end); // the rest of the token, for the message
             continue;
         }
         out.Fail(cursor,
@@ -713,7 +700,7 @@ void DecodeTokens(std::span<const std::string_view> tokens, ByteSink &sink, Byte
         for (std::size_t i = 0; i < token.size(); i += 2) {
             const std::string_view pair = token.substr(i, 2);
             const bool digits
-                = std::ranges::all_of(pair, [](char c) { return HexDigit(c) <= 0xFu; });
+                = std::ranges::all_of(pair, [](char c) { return HexDigitValue(c) <= 0xFu; });
             if (!digits)
                 out.Fail(out.Cursor(), Quote(token.substr(i)) + " is not a hex byte");
             if (pair.size() == 1 && i != 0)
