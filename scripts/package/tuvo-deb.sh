@@ -78,8 +78,10 @@ readelf -d "$binary" | grep -Eq '\((RPATH|RUNPATH)\)' && fail "the packaged tuvo
 hardening_skips=()
 scrt1=$(c++ -print-file-name=Scrt1.o)
 readelf -n "$scrt1" 2>/dev/null | grep -q 'x86 feature: IBT, SHSTK' || hardening_skips+=(--nocfprotection)
-if hardening-check --help 2>&1 | grep -q -- --nobranchprotection; then
-    readelf -n "$scrt1" 2>/dev/null | grep -q 'AArch64 feature: BTI, PAC' \
+# (Read whole before grep: grep -q stops reading early, and pipefail counts the writer's SIGPIPE.)
+hardening_help=$(hardening-check --help 2>&1 || true)
+if [[ $hardening_help == *--nobranchprotection* ]]; then
+    [[ $(readelf -n "$scrt1" 2>/dev/null) == *'AArch64 feature: BTI, PAC'* ]] \
         || hardening_skips+=(--nobranchprotection)
 fi
 hardening-check ${hardening_skips[@]+"${hardening_skips[@]}"} "$binary" >"$tmp/hardening" 2>&1 \
