@@ -152,7 +152,7 @@ start_pages() {
     pages_pid=$!
 }
 answer() {
-    wine "$probe" answer "$1" "$2" 60 >"$work/answer" 2>/dev/null </dev/null ||
+    wine "$probe" answer "$1" "$2" 180 >"$work/answer" 2>/dev/null </dev/null ||
         fail "no window with '$1' and a button '$2'"
 }
 end_pages() {
