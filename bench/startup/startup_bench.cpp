@@ -9,6 +9,7 @@
 // program and the server. Each window is closed as a window manager would (WM_DELETE_WINDOW), so
 // the program goes through its normal shut-down and its exit status is checked.
 #include "process.h"
+#include "statistics.h"
 #include "watcher.h"
 #include "xserver.h"
 
@@ -26,27 +27,12 @@
 namespace {
 
 using tuvo::bench::ChildEnvironment;
+using tuvo::bench::Median;
+using tuvo::bench::Quartiles;
 using tuvo::bench::Sample;
 using tuvo::bench::TempDir;
 using tuvo::bench::Watcher;
 using tuvo::bench::XServer;
-
-template<typename T> T Median(std::vector<T> values)
-{
-    std::ranges::sort(values);
-    const std::size_t n = values.size();
-    if (n % 2 == 1)
-        return values[n / 2];
-    return (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-// The first and third quartiles: the spread quoted with a median.
-std::pair<double, double> MiddleHalf(std::vector<double> values)
-{
-    std::ranges::sort(values);
-    const std::size_t n = values.size();
-    return {values[n / 4], values[std::min(n - 1, (3 * n) / 4)]};
-}
 
 struct Program
 {
@@ -139,8 +125,8 @@ int Main(int argc, char *argv[])
     const double rssTarget = 1.01;
     const double shownRatio = shown[0] / shown[1];
     const double rssRatio = rss[0] / rss[1];
-    const auto [shownLow, shownHigh] = MiddleHalf(pairedShown);
-    const auto [rssLow, rssHigh] = MiddleHalf(pairedRss);
+    const auto [shownLow, shownHigh] = Quartiles(pairedShown);
+    const auto [rssLow, rssHigh] = Quartiles(pairedRss);
     std::printf(
         "%s / %s: exec to exposed %.3fx (round ratios: median %.3fx, middle half "
         "%.3f..%.3f), peak RSS %.3fx (round ratios: median %.3fx, middle half %.3f..%.3f)\n",

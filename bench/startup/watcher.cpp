@@ -1,5 +1,7 @@
 #include "watcher.h"
 
+#include "xcbevent.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -20,22 +22,6 @@ namespace {
 
 constexpr auto kShowTimeout = 30s;
 constexpr auto kExitTimeout = 30s;
-
-struct FreeDeleter
-{
-    void operator()(void *p) const { std::free(p); }
-};
-using Event = std::unique_ptr<xcb_generic_event_t, FreeDeleter>;
-
-// xcb hands out every event as a generic one; copying it out avoids reading one struct type
-// through another.
-template<typename T> T EventAs(const xcb_generic_event_t &event)
-{
-    static_assert(sizeof(T) <= sizeof(xcb_generic_event_t) + sizeof(std::uint32_t));
-    T typed {};
-    std::memcpy(&typed, &event, sizeof typed);
-    return typed;
-}
 
 } // namespace
 

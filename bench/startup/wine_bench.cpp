@@ -11,6 +11,8 @@
 // once nothing has been drawn in it for kSettle. Each window is closed as a window manager
 // closes it (WM_DELETE_WINDOW).
 #include "process.h"
+#include "statistics.h"
+#include "xcbevent.h"
 #include "xserver.h"
 
 #include <sys/syscall.h>
@@ -47,9 +49,14 @@ namespace {
 using namespace std::chrono_literals;
 using tuvo::bench::Clock;
 using tuvo::bench::DescribeStatus;
+using tuvo::bench::Event;
+using tuvo::bench::EventAs;
 using tuvo::bench::Fail;
 using tuvo::bench::FailErrno;
+using tuvo::bench::FreeDeleter;
+using tuvo::bench::Median;
 using tuvo::bench::Milliseconds;
+using tuvo::bench::Quartiles;
 using tuvo::bench::TempDir;
 using tuvo::bench::XServer;
 
@@ -57,20 +64,6 @@ constexpr auto kShowTimeout = 60s;
 constexpr auto kExitTimeout = 30s;
 // A window drawn in nothing for this long is complete.
 constexpr auto kSettle = 300ms;
-
-struct FreeDeleter
-{
-    void operator()(void *p) const { std::free(p); }
-};
-using Event = std::unique_ptr<xcb_generic_event_t, FreeDeleter>;
-
-template<typename T> T EventAs(const xcb_generic_event_t &event)
-{
-    static_assert(sizeof(T) <= sizeof(xcb_generic_event_t) + sizeof(std::uint32_t));
-    T typed {};
-    std::memcpy(&typed, &event, sizeof typed);
-    return typed;
-}
 
 struct Sample
 {
@@ -364,21 +357,6 @@ private:
     xcb_atom_t wmCheck_ = XCB_ATOM_NONE;
     std::vector<std::pair<xcb_window_t, xcb_damage_damage_t>> damages_;
 };
-
-template<typename T> T Median(std::vector<T> values)
-{
-    std::ranges::sort(values);
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-// The first and third quartiles: the spread quoted with each median.
-template<typename T> std::pair<T, T> Quartiles(std::vector<T> values)
-{
-    std::ranges::sort(values);
-    const std::size_t n = values.size();
-    return {values[n / 4], values[std::min(n - 1, (3 * n) / 4)]};
-}
 
 struct Program
 {
