@@ -17,6 +17,8 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 # shellcheck source=scripts/failures.sh
 source scripts/failures.sh
+# shellcheck source=scripts/package/hardening.sh
+source scripts/package/hardening.sh
 
 # --- Built as shipped: optimised, link-time optimised, hardened -----------------------------------
 grep -Eo '"command": "[^"]*/src/cli/[^"/]*\.cpp"' "$build/compile_commands.json" >"$tmp/compiles" \
@@ -75,17 +77,7 @@ readelf -d "$binary" | grep -Ei 'NEEDED.*(qt|libX|wayland|libGL)' \
     && fail "the packaged tuvo loads a desktop library"
 readelf -d "$binary" | grep -Eq '\((RPATH|RUNPATH)\)' && fail "the packaged tuvo has a library search path"
 
-hardening_skips=()
-scrt1=$(c++ -print-file-name=Scrt1.o)
-readelf -n "$scrt1" 2>/dev/null | grep -q 'x86 feature: IBT, SHSTK' || hardening_skips+=(--nocfprotection)
-# (Read whole before grep: grep -q stops reading early, and pipefail counts the writer's SIGPIPE.)
-hardening_help=$(hardening-check --help 2>&1 || true)
-if [[ $hardening_help == *--nobranchprotection* ]]; then
-    [[ $(readelf -n "$scrt1" 2>/dev/null) == *'AArch64 feature: BTI, PAC'* ]] \
-        || hardening_skips+=(--nobranchprotection)
-fi
-hardening-check ${hardening_skips[@]+"${hardening_skips[@]}"} "$binary" >"$tmp/hardening" 2>&1 \
-    || fail "hardening-check ${hardening_skips[*]}: $(cat "$tmp/hardening")"
+check_hardening "$binary" "$tmp/hardening"
 
 manpage=$pkgroot/usr/share/man/man1/tuvo.1.gz
 man_out=$(MANWIDTH=80 man --warnings -l "$manpage" 2>&1 >"$tmp/man.txt") \

@@ -19,6 +19,8 @@ trap 'rm -rf "$tmp"' EXIT
 
 # shellcheck source=scripts/failures.sh
 source scripts/failures.sh
+# shellcheck source=scripts/package/hardening.sh
+source scripts/package/hardening.sh
 
 app_id=example.tuvocalc.TUVOCalc
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
@@ -114,22 +116,8 @@ while read -r lib; do
     grep -qx "$owner" "$tmp/depends" || fail "the program needs $lib from $owner, not in Depends"
 done <"$tmp/needed"
 
-# Hardened as a shipped program should be. A program is marked for control-flow protection only
-# if every object linked into it is, the C start-up file included: that test is skipped while the
-# start-up file is not marked, and the compile commands above show -fcf-protection instead.
-hardening_skips=()
-scrt1=$(c++ -print-file-name=Scrt1.o)
-readelf -n "$scrt1" 2>/dev/null | grep -q 'x86 feature: IBT, SHSTK' || hardening_skips+=(--nocfprotection)
-# Branch protection (BTI and PAC) is an AArch64 mark, which hardening-check 2.25 asks of every
-# program: Debian's own programs have it only where the start-up file has it.
-# (Read whole before grep: grep -q stops reading early, and pipefail counts the writer's SIGPIPE.)
-hardening_help=$(hardening-check --help 2>&1 || true)
-if [[ $hardening_help == *--nobranchprotection* ]]; then
-    [[ $(readelf -n "$scrt1" 2>/dev/null) == *'AArch64 feature: BTI, PAC'* ]] \
-        || hardening_skips+=(--nobranchprotection)
-fi
-hardening-check ${hardening_skips[@]+"${hardening_skips[@]}"} "$binary" >"$tmp/hardening" 2>&1 \
-    || fail "hardening-check ${hardening_skips[*]}: $(cat "$tmp/hardening")"
+# Hardened as a shipped program should be.
+check_hardening "$binary" "$tmp/hardening"
 cat "$tmp/hardening"
 readelf -S "$binary" | grep -q ' \.comment ' && fail "the packaged program keeps its .comment section"
 
