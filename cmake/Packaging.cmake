@@ -78,19 +78,15 @@ install(FILES ${docs_dir}/tuvo.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COM
 # changelog in Debian's format and lintian's overrides. EXCLUDE_FROM_ALL keeps them out of a plain
 # `cmake --install`, which serves other systems too; CPack, and `--component tuvocalc`, install
 # them.
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
-    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/tuvocalc
-    RENAME copyright
-    COMPONENT tuvocalc EXCLUDE_FROM_ALL)
-install(FILES ${docs_dir}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/tuvocalc
-    COMPONENT tuvocalc EXCLUDE_FROM_ALL)
 # Every package carries its own licence and changelog.
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
-    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/tuvo
-    RENAME copyright
-    COMPONENT tuvo EXCLUDE_FROM_ALL)
-install(FILES ${docs_dir}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/tuvo
-    COMPONENT tuvo EXCLUDE_FROM_ALL)
+foreach(package IN ITEMS tuvocalc tuvo)
+    install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package}
+        RENAME copyright
+        COMPONENT ${package} EXCLUDE_FROM_ALL)
+    install(FILES ${docs_dir}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package}
+        COMPONENT ${package} EXCLUDE_FROM_ALL)
+endforeach()
 install(FILES ${linux_dir}/tuvocalc.lintian-overrides
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
     RENAME tuvocalc

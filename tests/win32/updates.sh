@@ -201,6 +201,16 @@ update "a downgrade, silent" "$new_setup /S" "$old_setup" /S "$all_dir: $old_fil
 HKLM: $version in $all_dir
 shortcut in $all_menu"
 
+# Finish on the last page starts the program it installed: seen, and closed again.
+finish_starts_program() {
+    answer "" Finish
+    if wine "$probe" wait form.visible 1 60 >/dev/null 2>&1 </dev/null; then
+        wine "$probe" close </dev/null >/dev/null 2>&1
+    else
+        fail "Finish started no program"
+    fi
+}
+
 # Page by page: the licence, the folder, then the finish page, whose Finish starts the program
 # just installed.
 update_pages() {
@@ -212,12 +222,7 @@ update_pages() {
     start_pages "$new_setup" "$arguments"
     answer "" "I Agree"
     answer "" Install
-    answer "" Finish
-    if wine "$probe" wait form.visible 1 60 >/dev/null 2>&1 </dev/null; then
-        wine "$probe" close </dev/null >/dev/null 2>&1
-    else
-        fail "Finish started no program"
-    fi
+    finish_starts_program
     end_pages "the installer's exit code" 0
     expect_state "what is installed" "$want"
     clean
@@ -344,12 +349,7 @@ wine "$probe" close </dev/null >/dev/null 2>&1
 wait "$wine_pid"
 wine_pid=
 answer "TUVO Calc is running" Retry
-answer "" Finish
-if wine "$probe" wait form.visible 1 60 >/dev/null 2>&1 </dev/null; then
-    wine "$probe" close </dev/null >/dev/null 2>&1
-else
-    fail "Finish started no program"
-fi
+finish_starts_program
 end_pages "the installer's exit code after Retry" 0
 expect_state "what is installed after Retry" "$all_dir: $new_files
 HKLM: $next in $all_dir
