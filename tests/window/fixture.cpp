@@ -37,10 +37,17 @@ template<typename System> void DeliverActivation(QWindow *window)
 
 bool WaitUntilActive(QWidget &window)
 {
-    if (!OnWayland())
-        return QTest::qWaitForWindowActive(&window);
-    if (!QTest::qWaitForWindowExposed(&window))
+    // On a loaded machine a window manager can take seconds to map a window, and a request to
+    // activate it made before then can be lost: wait long, and ask again once it is shown.
+    constexpr int Patience = 20000;
+    if (!QTest::qWaitForWindowExposed(&window, Patience))
         return false;
+    if (!OnWayland()) {
+        if (QTest::qWaitForWindowActive(&window, Patience / 4))
+            return true;
+        window.activateWindow();
+        return QTest::qWaitForWindowActive(&window, Patience);
+    }
     if (QApplication::activeWindow() != window.window())
         DeliverActivation<QWindowSystemInterface>(window.window()->windowHandle());
     return QApplication::activeWindow() == window.window();
