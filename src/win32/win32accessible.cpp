@@ -267,13 +267,15 @@ LRESULT CALLBACK DescribedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 
 } // namespace
 
-void Describe(HWND control, std::string_view description, HWND tooltip)
+void Describe(HWND control, std::string_view description)
 {
     auto *data = new std::wstring(Wide(description));
     if (!SetWindowSubclass(control, DescribedProc, 0, reinterpret_cast<DWORD_PTR>(data)))
         delete data;
-    if (tooltip == nullptr)
-        return;
+}
+
+void AddTip(HWND tooltip, HWND control, std::string_view description)
+{
     // The control copies the text.
     std::string text(description);
     TTTOOLINFOA tool {};

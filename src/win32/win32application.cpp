@@ -46,13 +46,15 @@ struct TApplication::TImpl
 {
     ~TImpl()
     {
-        mainForm.reset();
         // The application window is left to the system, which destroys a thread's windows as
         // its process ends: destroying it here cost the close a round trip to the window system
         // (under Wine, waiting for the window manager to withdraw it) for nothing anyone sees.
         // It no longer reaches this object.
         if (hwnd != nullptr)
             SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+        // So are the form's windows, hidden when it was closed; the form object they call stays
+        // with them, since a message may still reach them until the process ends.
+        static_cast<void>(mainForm.release());
         win32::EndAccessibility(); // the apartment a screen reader's first request opened
     }
 
@@ -163,6 +165,9 @@ void TApplication::Initialize()
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = TImpl::WindowProc;
     windowClass.hInstance = app.instance;
+    // The class's icons are the window's: the taskbar, Alt+Tab and the window manager take them
+    // where a window has none of its own. Setting them again on the window (WM_SETICON) only
+    // had the window system convert both icons once more, before the first paint.
     windowClass.hIcon = app.bigIcon;
     windowClass.hIconSm = app.smallIcon;
     windowClass.lpszClassName = win32::kApplicationClassName;
@@ -178,8 +183,6 @@ void TApplication::Initialize()
                           0, nullptr, nullptr, app.instance, &app);
     if (app.hwnd == nullptr)
         throw std::runtime_error("cannot create the application's window");
-    SendMessageA(app.hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(app.bigIcon));
-    SendMessageA(app.hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(app.smallIcon));
 }
 
 void TApplication::CreateForm()

@@ -88,7 +88,7 @@ TWinForm::TWinForm(const TFormDef &form, HWND owner, HICON bigIcon, HICON smallI
     windowClass.lpfnWndProc = WindowProc;
     windowClass.cbWndExtra = DLGWINDOWEXTRA;
     windowClass.hInstance = instance;
-    windowClass.hIcon = bigIcon;
+    windowClass.hIcon = bigIcon; // also the window's icons, as the application window's class
     windowClass.hIconSm = smallIcon;
     windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     // The dialog manager paints with the brush WM_CTLCOLORDLG gives, this one where it does not.
@@ -105,9 +105,6 @@ TWinForm::TWinForm(const TFormDef &form, HWND owner, HICON bigIcon, HICON smallI
         throw std::runtime_error("cannot create the form's window");
     const int dpi = WindowDpi(hwnd_);
     Rescale(dpi); // no controls yet: the font and the scale
-    // Besides the class's: the window's own icons are what the taskbar and Alt+Tab ask for.
-    SendMessageA(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon));
-    SendMessageA(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
     CreateControls();
     Arrange();
     const SIZE frame = FrameSize(dpi);
@@ -186,7 +183,8 @@ void TWinForm::Arrange()
         const TBounds &b = layout.Controls[i];
         SetWindowPos(windows[i], nullptr, b.Left, b.Top, b.Width, b.Height,
                      SWP_NOZORDER | SWP_NOACTIVATE);
-        InvalidateRect(windows[i], nullptr, TRUE);
+        if (shown_) // before that, the first showing draws everything
+            InvalidateRect(windows[i], nullptr, TRUE);
     }
     client_ = {layout.ClientWidth, layout.ClientHeight};
 }
@@ -204,7 +202,6 @@ void TWinForm::CreateControls()
     HINSTANCE instance = GetModuleHandleA(nullptr);
     bool inTabOrder = true;
     bool newGroup = true;
-    HWND tooltip = nullptr;
     controls_.resize(rows.size());
     for (const TControlDef *entry : CreationOrder(form_)) {
         const TControlDef &def = *entry;
@@ -251,11 +248,8 @@ void TWinForm::CreateControls()
         if (hwnd == nullptr)
             throw std::runtime_error("cannot create control " + std::string(def.Name));
         SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-        if (!def.Description.empty()) {
-            if (tooltip == nullptr)
-                tooltip = CreateTooltip(hwnd_);
-            Describe(hwnd, def.Description, tooltip);
-        }
+        if (!def.Description.empty())
+            Describe(hwnd, def.Description);
 
         IControlEvents &events = *this;
         std::unique_ptr<TWinControl> control;
@@ -291,6 +285,15 @@ void TWinForm::CreateControls()
     // A label of no size, the last child, so that it names no control.
     announcer_ = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0,
                                  0, 0, 0, hwnd_, nullptr, instance, nullptr);
+}
+
+void TWinForm::AddTips()
+{
+    tooltip_ = CreateTooltip(hwnd_);
+    for (const auto &control : controls_) {
+        if (control && !control->Def().Description.empty())
+            AddTip(tooltip_, control->Handle(), control->Def().Description);
+    }
 }
 
 void TWinForm::Show(int showCommand)
@@ -396,6 +399,12 @@ bool TWinForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &re
         result = 0;
         return true;
     }
+    case WM_SETCURSOR:
+        // The mouse is over the form for the first time: only now can a tooltip be asked for.
+        // Made at start, the tooltip window cost the first paint a top-level window of its own.
+        if (tooltip_ == nullptr)
+            AddTips();
+        return false;
     case WM_SYSCOLORCHANGE:
     case WM_SETTINGCHANGE:
         // The system's colours, or High Contrast, changed: every control repaints in the
@@ -411,8 +420,16 @@ bool TWinForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &re
         }
         return false;
     case WM_CLOSE:
-        // The dialog manager would turn a close into IDCANCEL.
-        DestroyWindow(hwnd_);
+        // The dialog manager would turn a close into IDCANCEL. Where closing the form ends the
+        // program, the form is hidden and its windows are left for the system to destroy as the
+        // process ends: destroying each control on its own cost the close time for nothing
+        // anyone sees.
+        if (callbacks_.Closed) {
+            ShowWindow(hwnd_, SW_HIDE);
+            callbacks_.Closed();
+        } else {
+            DestroyWindow(hwnd_);
+        }
         result = 0;
         return true;
     case WM_DESTROY:

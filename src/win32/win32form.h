@@ -24,6 +24,8 @@ public:
     {
         std::function<void(const std::string &text)> ShowError;
         std::function<void()> Minimize; // the application, not the form
+        // The form was closed; where this is given, its windows stay until the form object
+        // goes.
         std::function<void()> Closed;
     };
 
@@ -58,6 +60,8 @@ private:
     // away by the layout both window layers share; the client area follows.
     void Arrange();
     void CreateControls();
+    // The tooltip control, with a tool for each control the definition describes.
+    void AddTips();
     void Call(const std::function<void()> &handler);
     void KeyDown(TWinControl &control, TWord &key, TShiftState shift) override;
     TWinControl *ControlOf(HWND hwnd) const;
@@ -72,6 +76,7 @@ private:
     bool shown_ = false;
     std::vector<std::unique_ptr<TWinControl>> controls_; // in the definition's order
     TResultWatch results_ {form_};
+    HWND tooltip_ = nullptr;
     HWND announcer_ = nullptr; // where the results of a calculation are told
     bool announcerMarked_ = false;
     std::optional<TfrmMain> frmMain_;

@@ -3,6 +3,7 @@
 #include "layout.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 namespace tuvo::win32 {
@@ -125,23 +126,24 @@ int CheckMarkSize(HWND control)
     return MulDiv(12, WindowDpi(control), 96) + 1;
 }
 
-} // namespace
-
-int TextWidth(HFONT font, std::string_view text)
+// The width UTF-8 text takes in the font selected into the device context, its ink included
+// where the last character reaches past its advance.
+int TextWidth(HDC dc, std::string_view text)
 {
     const std::wstring wide = Wide(text);
     if (wide.empty())
         return 0;
-    const TFontDC dc(font);
     SIZE size {};
-    GetTextExtentPoint32W(dc.Get(), wide.data(), static_cast<int>(wide.size()), &size);
+    GetTextExtentPoint32W(dc, wide.data(), static_cast<int>(wide.size()), &size);
     // A negative C width is ink beyond the advance; only outline fonts tell it.
     ABC abc {};
     const auto last = static_cast<UINT>(wide.back());
-    if (GetCharABCWidthsW(dc.Get(), last, last, &abc) && abc.abcC < 0)
+    if (GetCharABCWidthsW(dc, last, last, &abc) && abc.abcC < 0)
         size.cx -= abc.abcC;
     return size.cx;
 }
+
+} // namespace
 
 RECT TextRectOf(HWND control, TControlClass type, HFONT font)
 {
@@ -175,15 +177,24 @@ RECT TextRectOf(HWND control, TControlClass type, HFONT font)
 
 SIZE FittedSize(HWND control, const TControlDef &def, HFONT font, SIZE start)
 {
+    // Every measurement in one device context, the advances of the characters asked about in
+    // one call: each is a round trip to the window system.
     const TFontDC dc(font);
-    const auto advance = [&dc](char c) {
+    std::array<INT, 128> advances {};
+    const bool haveAdvances
+        = GetCharWidth32W(dc.Get(), 0, static_cast<UINT>(advances.size() - 1), advances.data());
+    const auto advance = [&dc, &advances, haveAdvances](char c) {
+        const auto code = static_cast<unsigned char>(c);
         INT width = 0;
-        GetCharWidth32W(dc.Get(), static_cast<UINT>(c), static_cast<UINT>(c), &width);
+        if (haveAdvances && code < advances.size())
+            width = advances[code];
+        else
+            GetCharWidth32W(dc.Get(), code, code, &width);
         return static_cast<double>(width);
     };
     int textWidth = 0;
     for (const std::string &text : LongestTexts(def, advance))
-        textWidth = std::max(textWidth, TextWidth(font, text));
+        textWidth = std::max(textWidth, TextWidth(dc.Get(), text));
     // An edit shows its text unscrolled only with room for the caret after it.
     if (def.Class == TControlClass::TEdit)
         ++textWidth;
@@ -195,9 +206,15 @@ SIZE FittedSize(HWND control, const TControlDef &def, HFONT font, SIZE start)
 
     // The text rect grows with the control one for one: sized once, measured once more.
     SIZE size = start;
+    RECT current {};
+    GetWindowRect(control, &current);
+    bool sized = current.right - current.left == size.cx && current.bottom - current.top == size.cy;
     for (int round = 0; round < 2; ++round) {
-        SetWindowPos(control, nullptr, 0, 0, size.cx, size.cy,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+        if (!sized) {
+            SetWindowPos(control, nullptr, 0, 0, size.cx, size.cy,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+        }
+        sized = false;
         const RECT text = TextRectOf(control, def.Class, font);
         const int wider = std::max(0, textWidth - static_cast<int>(text.right - text.left));
         const int taller = std::max(0, textHeight - static_cast<int>(text.bottom - text.top));

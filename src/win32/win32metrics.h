@@ -31,10 +31,6 @@ void AdjustFrameForDpi(RECT &rect, DWORD style, DWORD exStyle, int dpi);
 // What the text needs in that font: the width of the caption and the font's height.
 SIZE TextExtent(HFONT font, std::string_view text);
 
-// The width UTF-8 text takes in that font, its ink included where the last character reaches
-// past its advance.
-int TextWidth(HFONT font, std::string_view text);
-
 // Where the realised control draws its text at its current size, in its client area: an
 // edit's formatting rectangle (its margins taken off), a button's inside its frame, a check
 // box's after its check mark, a label's whole client area.

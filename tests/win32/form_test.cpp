@@ -280,10 +280,14 @@ BOOL CALLBACK FindTooltip(HWND hwnd, LPARAM param)
     return TRUE;
 }
 
-// The same words on hovering, as the Qt program shows them.
+// The same words on hovering, as the Qt program shows them. The tooltip control is made when the
+// mouse first comes over the form, which the system tells the control under it, and the
+// control its parent.
 TEST_P(Msaa, DescriptionIsTheTooltip)
 {
     const MsaaRow &row = GetParam();
+    SendMessageA(Control(row.name), WM_SETCURSOR, reinterpret_cast<WPARAM>(Control(row.name)),
+                 MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     std::pair<HWND, HWND> found {form_->Handle(), nullptr};
     EnumThreadWindows(GetCurrentThreadId(), FindTooltip, reinterpret_cast<LPARAM>(&found));
     ASSERT_NE(found.second, nullptr) << "no tooltip control";
