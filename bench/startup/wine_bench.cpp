@@ -1,9 +1,18 @@
 // Start-up cost of a Windows program under Wine, on a real X server with a window manager: from
 // exec to its window's first pixels and to its last paint before it settles, its private memory
-// then, and from a close request to the end of its process. Programs run one at a time,
-// interleaved (A B A B ...), so that drift of a shared, noisy machine hits all of them alike.
+// then, and from a close request to its window leaving the screen and to the end of its process.
+// Programs run one at a time, interleaved (A B C A B C ...), so that drift of a shared, noisy
+// machine hits all of them alike.
 //
-//   startup_bench_wine [--rounds N] PROGRAM.exe BASELINE.exe
+//   startup_bench_wine [--rounds N] PROGRAM.exe BASELINE.exe [BASELINE.exe ...]
+//
+// The targets are against the first baseline; further ones are reported beside it, to take
+// the difference apart (the minimal window with the form's controls, for one).
+//
+// Both are seen the same way in every program, but mean different things for a window with
+// controls: its first pixels may be its background alone, with the controls drawn one by one
+// after it (the window system shows each control's paint on its own), while a window that draws
+// nothing else is complete with its first pixels. "complete" is what compares like with like.
 //
 // A window manager runs (openbox): without one, Wine waits two seconds at exit for each
 // top-level window to be withdrawn, which says nothing about the program. Paints are seen with
@@ -70,6 +79,7 @@ struct Sample
     double firstPaintMs = 0;
     double completeMs = 0;
     long privateKiB = 0;
+    double closeToGoneMs = 0;
     double closeToExitMs = 0;
 };
 
@@ -180,6 +190,10 @@ public:
         wmProtocols_ = Atom("WM_PROTOCOLS");
         wmDeleteWindow_ = Atom("WM_DELETE_WINDOW");
         wmCheck_ = Atom("_NET_SUPPORTING_WM_CHECK");
+        // The pointer rests in a corner, away from every window: left in the middle of the
+        // screen, it lay over a centred window alone, which then had mouse-over work to do
+        // that a window placed elsewhere had not.
+        xcb_warp_pointer(connection_, XCB_WINDOW_NONE, root_, 0, 0, 0, 0, 0, 0);
         xcb_flush(connection_);
     }
     Watcher(const Watcher &) = delete;
@@ -208,8 +222,11 @@ public:
             sample.privateKiB = PrivateKiB(pid);
             const auto closing = Clock::now();
             Close(shown->window);
+            const std::optional<Clock::time_point> gone
+                = WaitGone(shown->window, closing + kExitTimeout);
             const std::optional<int> status = WaitExit(pid, closing + kExitTimeout);
             sample.closeToExitMs = Milliseconds(Clock::now() - closing);
+            sample.closeToGoneMs = gone ? Milliseconds(*gone - closing) : sample.closeToExitMs;
             if (!status)
                 Fail(program + ": did not exit after its window was closed");
             if (*status != 0)
@@ -334,6 +351,35 @@ private:
         xcb_flush(connection_);
     }
 
+    // When the window leaves the screen: unmapped (hidden, or destroyed by the program) or
+    // destroyed (with the process's connection).
+    std::optional<Clock::time_point> WaitGone(xcb_window_t window, Clock::time_point deadline)
+    {
+        const int fd = xcb_get_file_descriptor(connection_);
+        for (;;) {
+            Event event(xcb_poll_for_event(connection_));
+            if (!event) {
+                if (xcb_connection_has_error(connection_) != 0)
+                    Fail("lost the connection to the X server");
+                const auto now = Clock::now();
+                if (now >= deadline)
+                    return std::nullopt;
+                const auto left
+                    = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
+                pollfd p {fd, POLLIN, 0};
+                poll(&p, 1, static_cast<int>(left.count() + 1));
+                continue;
+            }
+            const int type = event->response_type & 0x7f;
+            if (type == XCB_UNMAP_NOTIFY
+                && EventAs<xcb_unmap_notify_event_t>(*event).window == window)
+                return Clock::now();
+            if (type == XCB_DESTROY_NOTIFY
+                && EventAs<xcb_destroy_notify_event_t>(*event).window == window)
+                return Clock::now();
+        }
+    }
+
     // The exit as it happens, through a process file descriptor rather than by polling.
     static std::optional<int> WaitExit(pid_t pid, Clock::time_point deadline)
     {
@@ -367,7 +413,9 @@ struct Program
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: startup_bench_wine [--rounds N] PROGRAM.exe BASELINE.exe\n");
+    std::fprintf(stderr,
+                 "usage: startup_bench_wine [--rounds N] PROGRAM.exe BASELINE.exe "
+                 "[BASELINE.exe ...]\n");
     return 2;
 }
 
@@ -379,9 +427,10 @@ template<typename Field> std::vector<double> Column(const Program &program, Fiel
     return values;
 }
 
+// The program against each baseline; the target is against the first.
 template<typename Field>
 void Report(const char *what, const char *unit, const std::vector<Program> &programs, Field field,
-            double target)
+            std::optional<double> target)
 {
     std::vector<double> medians;
     for (const Program &program : programs) {
@@ -391,15 +440,20 @@ void Report(const char *what, const char *unit, const std::vector<Program> &prog
         std::printf("  %-28s %10.1f %s median (middle half %.1f..%.1f)\n", program.name.c_str(),
                     medians.back(), unit, low, high);
     }
-    std::vector<double> ratios;
-    for (std::size_t r = 0; r < programs[0].samples.size(); ++r)
-        ratios.push_back(static_cast<double>(programs[0].samples[r].*field)
-                         / static_cast<double>(programs[1].samples[r].*field));
-    const auto [low, high] = Quartiles(ratios);
-    const double ratio = medians[0] / medians[1];
-    std::printf("  %s: %.3fx (round ratios: median %.3fx, middle half %.3f..%.3f); target "
-                "%.2fx %s\n",
-                what, ratio, Median(ratios), low, high, target, ratio <= target ? "met" : "missed");
+    for (std::size_t b = 1; b < programs.size(); ++b) {
+        std::vector<double> ratios;
+        for (std::size_t r = 0; r < programs[0].samples.size(); ++r)
+            ratios.push_back(static_cast<double>(programs[0].samples[r].*field)
+                             / static_cast<double>(programs[b].samples[r].*field));
+        const auto [low, high] = Quartiles(ratios);
+        const double ratio = medians[0] / medians[b];
+        std::printf("  %s against %s: %.3fx (round ratios: median %.3fx, middle half "
+                    "%.3f..%.3f)",
+                    what, programs[b].name.c_str(), ratio, Median(ratios), low, high);
+        if (b == 1 && target)
+            std::printf("; target %.2fx %s", *target, ratio <= *target ? "met" : "missed");
+        std::printf("\n");
+    }
 }
 
 int Main(int argc, char *argv[])
@@ -419,10 +473,12 @@ int Main(int argc, char *argv[])
             programs.push_back({path.string(), path.filename().string(), {}});
         }
     }
-    if (programs.size() != 2)
+    if (programs.size() < 2)
         return Usage();
-    if (programs[0].name == programs[1].name)
-        programs[1].name += " (baseline)";
+    for (std::size_t b = 1; b < programs.size(); ++b) {
+        if (programs[b].name == programs[0].name)
+            programs[b].name += " (baseline)";
+    }
 
     XServer server;
     Watcher watcher(server.Display());
@@ -463,14 +519,18 @@ int Main(int argc, char *argv[])
 
     std::printf("Start-up under Wine on Xvfb %s with openbox, %d interleaved rounds\n",
                 server.Display().c_str(), rounds);
-    std::printf("%s against %s\n", programs[0].name.c_str(), programs[1].name.c_str());
-    std::printf("exec to first paint\n");
+    std::printf("%s against %s", programs[0].name.c_str(), programs[1].name.c_str());
+    for (std::size_t b = 2; b < programs.size(); ++b)
+        std::printf(" and %s", programs[b].name.c_str());
+    std::printf("\nexec to first paint (the first pixels)\n");
     Report("first paint", "ms", programs, &Sample::firstPaintMs, 1.10);
     std::printf("exec to the last paint before it settles (%lld ms without drawing)\n",
                 static_cast<long long>(kSettle.count()));
     Report("complete", "ms", programs, &Sample::completeMs, 1.10);
     std::printf("private memory once complete\n");
     Report("private memory", "KiB", programs, &Sample::privateKiB, 1.15);
+    std::printf("close request to the window leaving the screen\n");
+    Report("close to gone", "ms", programs, &Sample::closeToGoneMs, std::nullopt);
     std::printf("close request to exit\n");
     Report("close to exit", "ms", programs, &Sample::closeToExitMs, 1.25);
     return 0;
