@@ -48,6 +48,10 @@ template<std::size_t N> struct Lines
 };
 // The longest line: "255 255\n".
 constexpr std::size_t kLongestLine = 8;
+// The bytes of text input classified at once: one bit of a 64-bit mask each.
+constexpr std::size_t kChunk = 64;
+// The most lines a chunk gives: one for each token a separator in it ends.
+constexpr std::size_t kChunkLines = kChunk / 2;
 
 // Every line the streams write, made once by the conversion core, so that the loops over the
 // input only look up.
@@ -108,10 +112,15 @@ constexpr bool IsSeparator(char c)
     return kSeparators[static_cast<unsigned char>(c)];
 }
 
-// The bytes at `p` as a number, the first in the lowest bits (compilers make this one load).
+// The bytes at `p` as a number, the first in the lowest bits.
 template<class Word> Word LittleEndian(const char *p)
 {
     Word word = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Said outright: a compiler does not always see the loop below as one load.
+        std::memcpy(&word, p, sizeof word);
+        return word;
+    }
     for (std::size_t i = 0; i < sizeof(Word); ++i)
         word |= static_cast<Word>(static_cast<Word>(static_cast<unsigned char>(p[i])) << (8u * i));
     return word;
@@ -144,13 +153,14 @@ class Output
 public:
     explicit Output(ByteSink &sink)
         : sink_(sink)
-        , buffer_(kBlockSize + kLongestLine)
+        , buffer_(kBlockSize + kChunkLines * kLongestLine)
         , cursor_(buffer_.data())
     { }
 
     // The loops keep the cursor in a local of their own: every byte written through a char
     // pointer could change a member, so the compiler would load members again after each.
-    // A line of up to kLongestLine bytes may be put at a cursor not beyond Limit().
+    // Up to kChunkLines lines of up to kLongestLine bytes may be put at a cursor not beyond
+    // Limit().
     char *Cursor() const { return cursor_; }
     const char *Limit() const { return buffer_.data() + kBlockSize; }
     void Advance(char *cursor) { cursor_ = cursor; }
@@ -185,6 +195,29 @@ private:
     char *cursor_;
 };
 
+// The line breaks in [from, to): a count over every block of text input, where a generic count
+// would widen each comparison to a 64-bit sum.
+inline std::uint64_t CountLineBreaks(const char *from, const char *to)
+{
+    std::uint64_t count = 0;
+#if defined(__SSE2__)
+    // 16 bytes at a time into byte counters, added up before any could pass 255.
+    constexpr std::ptrdiff_t kRun = 255 * 16;
+    while (to - from >= 16) {
+        const char *const stop = from + std::min(kRun, (to - from) & ~std::ptrdiff_t {15});
+        __m128i counters = _mm_setzero_si128();
+        for (; from != stop; from += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from));
+            counters = _mm_sub_epi8(counters, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
+        }
+        const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
+        count += static_cast<std::uint32_t>(_mm_cvtsi128_si32(sums))
+            + static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+    }
+#endif
+    return count + static_cast<std::uint64_t>(std::count(from, to, '\n'));
+}
+
 // The input of a text stream, a block at a time. A token is complete when a separator follows
 // it; at the end of the input a blank is appended so that the last one is too. Two NULs after
 // the data stop every loop that looks ahead. Lines are counted only when a message needs one,
@@ -216,8 +249,7 @@ public:
     const char *Refill(const char *from)
     {
         char *const data = buffer_.data();
-        lines_
-            += static_cast<std::uint64_t>(std::count(static_cast<const char *>(data), from, '\n'));
+        lines_ += CountLineBreaks(data, from);
         const std::uint64_t lineStart = LineStart(from);
         if (lineStart != 0)
             lineStart_ = lineStart;
@@ -238,7 +270,7 @@ public:
     // "line 2, column 5: " for a place in the block.
     std::string Where(const char *p) const
     {
-        const auto line = lines_ + static_cast<std::uint64_t>(std::count(buffer_.data(), p, '\n'));
+        const std::uint64_t line = lines_ + CountLineBreaks(buffer_.data(), p);
         const std::uint64_t lineStart = LineStart(p);
         const std::uint64_t column = Offset(p) - (lineStart != 0 ? lineStart : lineStart_) + 1;
         return "line " + std::to_string(line + 1) + ", column " + std::to_string(column) + ": ";
@@ -289,16 +321,25 @@ inline unsigned PlainDigits(const char *p)
 // The value of the `digits` (1 to 4) plain decimal digits at `p`.
 inline unsigned PlainValue(const char *p, unsigned digits)
 {
-    auto word = LittleEndian<std::uint32_t>(p);
     // The digits at the top, most significant first in the lowest byte: then two multiplications
-    // join them, in pairs and then the pairs.
-    word = (word & 0x0F0F0F0Fu) << (8u * (4u - digits));
-    word = word * 10u + (word >> 8u);
-    return (word & 0xFFu) * 100u + ((word >> 16u) & 0xFFu);
+    // join them, in pairs and then the pairs (no sum carries into the next pair).
+    const std::uint32_t word = (LittleEndian<std::uint32_t>(p) & 0x0F0F0F0Fu)
+        << (8u * (4u - digits));
+    const std::uint32_t pairs = ((word * 0x0A01u) >> 8u) & 0x00FF00FFu;
+    return (pairs * 0x00640001u) >> 16u;
 }
 
-// The bytes SeparatorMask looks at: one bit of a 64-bit mask each.
-constexpr std::size_t kChunk = 64;
+// The index of the lowest set bit of a mask known not to be 0: std::countr_zero must give 64
+// for 0, which costs a test and a branch on every token where the processor lacks an
+// instruction that does so.
+inline unsigned LowestBit(std::uint64_t nonZero)
+{
+#if defined(__GNUC__)
+    return static_cast<unsigned>(__builtin_ctzll(nonZero));
+#else
+    return static_cast<unsigned>(std::countr_zero(nonZero));
+#endif
+}
 
 // The kChunk bytes at `p` as two masks, a bit each, the first byte's lowest: the separators,
 // and the bytes that are neither a separator nor a decimal digit.
@@ -355,6 +396,36 @@ std::string NotAnInteger(std::string_view token)
     return Quote(token) + " is not a valid integer value";
 }
 
+// The tokens of the kChunk bytes at `p`, a token's start, that a separator in the chunk ends:
+// cursor = take(value, start, cursor) for each, up to the first that is not one to four plain
+// decimal digits. Returns where the caller goes on: the first token not read (at `p` if none
+// was), or the end of the chunk. There is room for kChunkLines lines at the cursor.
+template<class Take> const char *ForEachPlainToken(const char *p, char *&cursor, Take &take)
+{
+    const auto [separators, others] = ClassifyChunk(p);
+    const std::uint64_t inToken = ~separators;
+    std::uint64_t starts = inToken & ~(inToken << 1u);
+    std::uint64_t ends = separators & (inToken << 1u);
+    // A run of five non-separators is a token too long for the loop; it and every token after
+    // the first such byte, or after a byte that is no digit, are left to the caller.
+    const std::uint64_t long5
+        = inToken & (inToken >> 1u) & (inToken >> 2u) & (inToken >> 3u) & (inToken >> 4u);
+    const std::uint64_t stop = others | long5;
+    ends &= (stop & (~stop + 1)) - 1;
+    if (ends == 0)
+        return p;
+    do {
+        // Every end has its start before it.
+        const unsigned first = LowestBit(starts);
+        const unsigned last = LowestBit(ends);
+        starts &= starts - 1;
+        ends &= ends - 1;
+        cursor = take(static_cast<std::int32_t>(PlainValue(p + first, last - first)), p + first,
+                      cursor);
+    } while (ends != 0);
+    return p + std::countr_zero(starts); // kChunk for none
+}
+
 // Calls cursor = take(number, start, cursor) for every token of a text stream, read as the
 // calculator reads an integer, with room for a line at the cursor. Up to four plain decimal
 // digits, which is every value and byte as people write them, are read here in the pass that
@@ -376,31 +447,12 @@ template<class Take> void ForEachInteger(TextInput &in, Output &out, Take &&take
         }
         if (cursor > limit)
             cursor = out.Ensure(cursor);
-        // A whole chunk at once where the data holds one: its separators found together, so
-        // that finding where the next token starts waits on no reading of the one before.
+        // A whole chunk at once where the data holds one: every token's start and end found
+        // together, so that no token waits on the reading of the one before.
         if (end - p >= static_cast<std::ptrdiff_t>(kChunk)) {
-            const auto [separators, others] = ClassifyChunk(p);
-            std::uint64_t starts = ~separators & ((separators << 1u) | 1u);
-            const char *resume = p;
-            while (starts != 0) {
-                const auto at = static_cast<unsigned>(std::countr_zero(starts));
-                const std::uint64_t after = separators >> at;
-                const char *const token = p + at;
-                if (after == 0) // it goes on past the chunk
-                    break;
-                const auto length = static_cast<unsigned>(std::countr_zero(after));
-                const std::uint64_t bits = (std::uint64_t {1} << length) - 1;
-                if (length > 4 || ((others >> at) & bits) != 0)
-                    break;
-                if (cursor > limit)
-                    cursor = out.Ensure(cursor);
-                cursor = take(static_cast<std::int32_t>(PlainValue(token, length)), token, cursor);
-                resume = token + length;
-                starts &= starts - 1;
-            }
-            if (resume != p) {
-                // After the last token read: its separator, or a token for the loop below.
-                p = starts != 0 ? p + std::countr_zero(starts) : resume;
+            const char *const next = ForEachPlainToken(p, cursor, take);
+            if (next != p) {
+                p = next;
                 continue;
             }
         }

@@ -393,4 +393,85 @@ TEST(LongStreams, ManyTokensAtOnceAgreeWithTokensOneByOne)
     }
 }
 
+// The stream reads 64 bytes of tokens at once where it can: a token at every place in such a
+// run, up to and across its end, reads as it does alone, and a fault in it stops the stream
+// there with everything before it written. Lines of CRLF put the token on a later line.
+TEST(LongStreams, TokenAtEveryPlaceOfARunReadsAsAlone)
+{
+    const std::vector<std::string_view> tokens
+        = {"5", "2295", "247", "0007", "00007", "22950", "$F9", "+5", "2296", "1x", "-1"};
+    std::string after;
+    std::string afterLines;
+    for (int i = 0; i < 40; ++i) {
+        after += ",601\t5";
+        afterLines += "249 97\n5\n";
+    }
+    for (const std::string_view lineBreak : {" "sv, "\r\n"sv}) {
+        for (const std::string_view token : tokens) {
+            for (std::size_t place = 2; place < 72; ++place) {
+                // "1", separators up to `place`, the token, then plain tokens after it.
+                std::string input = "1";
+                std::size_t line = 1;
+                std::size_t lineStart = 0;
+                while (input.size() < place) {
+                    input += lineBreak.size() < place - input.size() ? lineBreak : " "sv;
+                    if (input.back() == '\n') {
+                        ++line;
+                        lineStart = input.size();
+                    }
+                }
+                input += token;
+                input += after;
+                const Result alone
+                    = ConvertTokens(Direction::Encode, ByteForm::Decimal, {"1", token});
+                const Result stream
+                    = Convert(Direction::Encode, ByteForm::Decimal, input, 64 * 1024);
+                const std::string where
+                    = "token " + std::string(token) + " at " + std::to_string(place);
+                if (alone.error) {
+                    EXPECT_EQ(stream.out, alone.out) << where;
+                    EXPECT_EQ(stream.error.value_or("(no error)"),
+                              "line " + std::to_string(line) + ", column "
+                                  + std::to_string(place - lineStart + 1) + ": " + *alone.error)
+                        << where;
+                } else {
+                    EXPECT_FALSE(stream.error) << *stream.error << " (" << where << ")";
+                    EXPECT_EQ(stream.out, alone.out + afterLines) << where;
+                }
+            }
+        }
+    }
+}
+
+// Tokens across the end of a 64 KiB block: the longest token the stream takes (256 characters,
+// leading zeros) still reads, one character more is refused, wherever the block ends in it.
+TEST(LongStreams, LongestTokenAcrossABlockEnd)
+{
+    const std::string longest = std::string(255, '0') + "7";
+    const std::string tooLong = "0" + longest;
+    for (std::size_t before = 1; before < longest.size() + 2; before += 51) {
+        // Lines of "1" up to `before` bytes short of the block's end.
+        std::string input;
+        while (input.size() + before < 64 * 1024)
+            input += input.size() + before + 2 <= 64 * 1024 ? "1\n" : " ";
+        const std::size_t lines
+            = 1 + static_cast<std::size_t>(std::count(input.begin(), input.end(), '\n'));
+        const std::size_t column = input.size() - input.rfind('\n');
+        std::string ones;
+        for (std::size_t i = 1; i < lines; ++i)
+            ones += "1\n";
+        const Result read
+            = Convert(Direction::Encode, ByteForm::Decimal, input + longest + "\n5", 64 * 1024);
+        ASSERT_FALSE(read.error) << *read.error << " (" << before << " bytes before the end)";
+        EXPECT_EQ(read.out, ones + "7\n5\n") << before << " bytes before the end";
+        const Result refused
+            = Convert(Direction::Encode, ByteForm::Decimal, input + tooLong + "\n5", 64 * 1024);
+        EXPECT_EQ(refused.out, ones) << before << " bytes before the end";
+        EXPECT_EQ(refused.error.value_or("(no error)"),
+                  "line " + std::to_string(lines) + ", column " + std::to_string(column) + ": '"
+                      + tooLong.substr(0, 256) + "...' is not a valid integer value")
+            << before << " bytes before the end";
+    }
+}
+
 } // namespace
