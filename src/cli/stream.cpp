@@ -202,7 +202,7 @@ inline std::uint64_t CountLineBreaks(const char *from, const char *to)
     std::uint64_t count = 0;
 #if defined(__SSE2__)
     // 16 bytes at a time into byte counters, added up before any could pass 255.
-    constexpr std::ptrdiff_t kRun = 255 * 16;
+    constexpr std::ptrdiff_t kRun = std::ptrdiff_t {255} * 16;
     while (to - from >= 16) {
         const char *const stop = from + std::min(kRun, (to - from) & ~std::ptrdiff_t {15});
         __m128i counters = _mm_setzero_si128();
