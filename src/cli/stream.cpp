@@ -53,6 +53,15 @@ constexpr std::size_t kChunk = 64;
 // The most lines a chunk gives: one for each token a separator in it ends.
 constexpr std::size_t kChunkLines = kChunk / 2;
 
+// The bytes that open a two-byte form: 248 to 255.
+constexpr unsigned kFirstOpening = 248;
+constexpr std::size_t kTwoByteForms = std::size_t {256 - kFirstOpening} * 256;
+
+// Raw decoding's lines of one byte: the text in the low bytes, its size in the top one, or
+// kOpens alone for a byte that opens a two-byte form.
+constexpr unsigned kSizeShift = 56;
+constexpr std::uint64_t kOpens = std::uint64_t {1} << 55u;
+
 // Every line the streams write, made once by the conversion core, so that the loops over the
 // input only look up.
 struct Tables
@@ -61,6 +70,11 @@ struct Tables
     std::array<Lines<kValueCount>, 3> forms; // by ByteForm: "249 97\n", "F9 61\n", raw
     Lines<256> lonely; // the value of A1 alone; size 0 where an A2 follows
     std::array<bool, 256> opensTwoByteForm {}; // does an A2 follow this A1?
+    // Raw decoding's line for each byte alone, at most "247\n": the text and its size, or
+    // kOpens, in one load.
+    std::array<std::uint64_t, 256> rawLines {};
+    // The value of A1 A2 for an A1 that opens a two-byte form, by (A1 - 248) << 8 | A2.
+    std::array<std::uint16_t, kTwoByteForms> twoByteValues {};
 };
 
 const Tables &GetTables()
@@ -93,6 +107,13 @@ const Tables &GetTables()
             const std::uint16_t value = BytesToTUVO(byte, 0);
             t.lonely.text[a1] = t.values.text[value];
             t.lonely.size[a1] = t.opensTwoByteForm[a1] ? 0 : t.values.size[value];
+            t.rawLines[a1] = t.opensTwoByteForm[a1]
+                ? kOpens
+                : t.lonely.text[a1] | std::uint64_t {t.lonely.size[a1]} << kSizeShift;
+        }
+        for (std::size_t i = 0; i < kTwoByteForms; ++i) {
+            t.twoByteValues[i] = BytesToTUVO(static_cast<std::uint8_t>(kFirstOpening + (i >> 8u)),
+                                             static_cast<std::uint8_t>(i & 0xFFu));
         }
         return t;
     }();
@@ -594,35 +615,9 @@ private:
     std::uint64_t pendingAt_ = 0; // 0: no byte waits for its A2
 };
 
-// Two first bytes at once, A1 | A1' << 8, for raw decoding, where most bytes are one-byte forms:
-// both lines, at most "247\n247\n", or size 0 where either byte opens a two-byte form. Made on
-// first use, as only raw decoding needs its 576 KiB.
-const Lines<65536> &PairLines()
-{
-    static const std::unique_ptr<const Lines<65536>> pairs = [] {
-        const Tables &tables = GetTables();
-        auto lines = std::make_unique<Lines<65536>>();
-        for (unsigned i = 0; i < 65536; ++i) {
-            const unsigned first = i & 0xFFu;
-            const unsigned second = i >> 8u;
-            const unsigned size = tables.lonely.size[first];
-            if (size == 0 || tables.lonely.size[second] == 0)
-                continue;
-            std::array<char, 2 * sizeof(std::uint64_t)> both {};
-            std::memcpy(both.data(), &tables.lonely.text[first], sizeof(std::uint64_t));
-            std::memcpy(both.data() + size, &tables.lonely.text[second], sizeof(std::uint64_t));
-            std::memcpy(&lines->text[i], both.data(), sizeof(std::uint64_t));
-            lines->size[i] = static_cast<std::uint8_t>(size + tables.lonely.size[second]);
-        }
-        return lines;
-    }();
-    return *pairs;
-}
-
 void DecodeBinary(ByteSource &in, Output &out)
 {
     const Tables &tables = GetTables();
-    const Lines<65536> &pairs = PairLines();
     std::vector<unsigned char> buffer(kBlockSize);
     std::uint64_t offset = 0; // of buffer[0] in the input
     int pending = -1; // a first byte from the previous block, waiting for its A2
@@ -646,18 +641,35 @@ void DecodeBinary(ByteSource &in, Output &out)
             const unsigned char *const stop = p + std::min(room, static_cast<std::size_t>(end - p));
             while (p < stop) {
                 // Two bytes at a time while neither opens a two-byte form.
-                while (stop - p >= 2) {
-                    const unsigned i = p[0] | (unsigned {p[1]} << 8u);
-                    const unsigned both = pairs.size[i];
-                    if (both == 0)
+                const unsigned char *const lastPair = stop - 1;
+                while (p < lastPair) {
+                    const std::uint64_t first = tables.rawLines[p[0]];
+                    const std::uint64_t second = tables.rawLines[p[1]];
+                    if (((first | second) & kOpens) != 0)
                         break;
-                    std::memcpy(cursor, &pairs.text[i], sizeof(std::uint64_t));
-                    cursor += both;
+                    std::memcpy(cursor, &first, sizeof first);
+                    cursor += first >> kSizeShift;
+                    std::memcpy(cursor, &second, sizeof second);
+                    cursor += second >> kSizeShift;
                     p += 2;
                 }
-                // Then the two with a first byte of a two-byte form among them (or the last one)
-                // one by one. Such a byte has no line of its own, size 0: one lookup both writes
-                // the common line and tells the rare case.
+                // Then the two with a first byte of a two-byte form among them: the first's
+                // line if it has one (an opening byte's is empty), and the two-byte form at
+                // the first opening byte, without a branch on which of the two it is.
+                if (p < lastPair && end - p >= 3) {
+                    const unsigned before = p[0];
+                    const unsigned lonely = tables.lonely.size[before];
+                    std::memcpy(cursor, &tables.lonely.text[before], sizeof(std::uint64_t));
+                    cursor += lonely;
+                    p += lonely != 0 ? 1 : 0;
+                    const unsigned index = ((p[0] - kFirstOpening) & 7u) << 8u | p[1];
+                    cursor = tables.values.Put(cursor, tables.twoByteValues[index]);
+                    p += 2;
+                    continue;
+                }
+                // The last byte or two before `stop` one by one. A first byte of a two-byte form
+                // has no line of its own, size 0: one lookup both writes the common line and
+                // tells the rare case.
                 const unsigned char *const single = p + std::min(std::ptrdiff_t {2}, stop - p);
                 while (p < single) {
                     const unsigned a1 = *p++;

@@ -393,6 +393,40 @@ TEST(LongStreams, ManyTokensAtOnceAgreeWithTokensOneByOne)
     }
 }
 
+// Raw bytes where many open a two-byte form, runs of them too, so that forms begin at every
+// place of the pairs the decoder reads at once and across the ends of its blocks: the values are
+// those of the conversion core, read a byte at a time.
+TEST(LongStreams, RawBytesWithManyTwoByteFormsDecodeAsTheCoreReadsThem)
+{
+    std::string input;
+    std::uint32_t state = 12345;
+    while (input.size() < 150000) {
+        state = state * 1664525u + 1013904223u;
+        // A quarter opens a two-byte form: 248 to 255 from the top bits, else any byte.
+        const unsigned byte
+            = (state >> 30u) == 0 ? 248u + ((state >> 16u) & 7u) : (state >> 16u) & 0xFFu;
+        input += static_cast<char>(byte);
+    }
+    std::string expected;
+    std::size_t i = 0;
+    while (i < input.size()) {
+        const auto a1 = static_cast<std::uint8_t>(input[i]);
+        const bool two = tuvo::BytesToTUVO(a1, 0) != tuvo::BytesToTUVO(a1, 1);
+        if (two && i + 1 == input.size())
+            break;
+        const auto a2 = static_cast<std::uint8_t>(two ? input[i + 1] : 0);
+        expected += std::to_string(tuvo::BytesToTUVO(a1, a2)) + '\n';
+        i += two ? 2 : 1;
+    }
+    const bool cut = i != input.size();
+    for (const std::size_t piece : {std::size_t {1}, std::size_t {2}, std::size_t {3},
+                                    std::size_t {7}, std::size_t {4093}, std::size_t {64 * 1024}}) {
+        const Result decoded = Convert(Direction::Decode, ByteForm::Binary, input, piece);
+        EXPECT_EQ(decoded.out, expected) << "read in pieces of " << piece;
+        EXPECT_EQ(decoded.error.has_value(), cut) << "read in pieces of " << piece;
+    }
+}
+
 // The stream reads 64 bytes of tokens at once where it can: a token at every place in such a
 // run, up to and across its end, reads as it does alone, and a fault in it stops the stream
 // there with everything before it written. Lines of CRLF put the token on a later line.
