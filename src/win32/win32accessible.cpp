@@ -233,45 +233,31 @@ std::wstring WideFromUtf8(std::string_view text)
     return wide;
 }
 
-LRESULT CALLBACK DescribedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                               DWORD_PTR data)
-{
-    auto *description = reinterpret_cast<std::wstring *>(data);
-    switch (message) {
-    case WM_GETOBJECT: {
-        if (static_cast<LONG>(lParam) != OBJID_CLIENT)
-            break;
-        // Loaded here, when assistive technology first asks, not with the program.
-        const TAccessibilityLibraries *libraries = AccessibilityLibraries();
-        IAccessible *standard = nullptr;
-        if (libraries == nullptr
-            || FAILED(libraries->CreateStdAccessibleObject(
-                hwnd, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void **>(&standard))))
-            break;
-        auto *object = new TDescribedAccessible(hwnd, standard, *description);
-        // LresultFromObject holds its own reference until the client takes the object.
-        const LRESULT result = libraries->LresultFromObject(__uuidof(IAccessible), wParam,
-                                                            static_cast<IAccessible *>(object));
-        object->Release();
-        return result;
-    }
-    case WM_NCDESTROY:
-        RemoveWindowSubclass(hwnd, DescribedProc, id);
-        delete description;
-        break;
-    default:
-        break;
-    }
-    return DefSubclassProc(hwnd, message, wParam, lParam);
-}
-
 } // namespace
 
-void Describe(HWND control, std::string_view description)
+std::wstring DescriptionText(std::string_view description)
 {
-    auto *data = new std::wstring(Wide(description));
-    if (!SetWindowSubclass(control, DescribedProc, 0, reinterpret_cast<DWORD_PTR>(data)))
-        delete data;
+    return Wide(description);
+}
+
+std::optional<LRESULT> DescribedObject(HWND control, WPARAM wParam, LPARAM lParam,
+                                       const std::wstring &description)
+{
+    if (static_cast<LONG>(lParam) != OBJID_CLIENT)
+        return std::nullopt;
+    // Loaded here, when assistive technology first asks, not with the program.
+    const TAccessibilityLibraries *libraries = AccessibilityLibraries();
+    IAccessible *standard = nullptr;
+    if (libraries == nullptr
+        || FAILED(libraries->CreateStdAccessibleObject(control, OBJID_CLIENT, __uuidof(IAccessible),
+                                                       reinterpret_cast<void **>(&standard))))
+        return std::nullopt;
+    auto *object = new TDescribedAccessible(control, standard, description);
+    // LresultFromObject holds its own reference until the client takes the object.
+    const LRESULT result = libraries->LresultFromObject(__uuidof(IAccessible), wParam,
+                                                        static_cast<IAccessible *>(object));
+    object->Release();
+    return result;
 }
 
 void AddTip(HWND tooltip, HWND control, std::string_view description)

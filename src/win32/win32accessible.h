@@ -2,15 +2,22 @@
 
 #include <windows.h>
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace tuvo::win32 {
 
-// Gives a control a description: what a button does, where its caption ("= >") does not say it.
-// Its MSAA object tells it to screen readers: Windows has no other way for that which Wine
-// offers too (dynamic annotation is a stub there), and everything else, the name and role
-// first, stays the system's own.
-void Describe(HWND control, std::string_view description);
+// A control's description, what a button does where its caption ("= >") does not say it, as
+// DescribedObject takes it.
+std::wstring DescriptionText(std::string_view description);
+
+// A described control's answer to WM_GETOBJECT: its MSAA object tells the description to screen
+// readers. Windows has no other way for that which Wine offers too (dynamic annotation is a stub
+// there), and everything else, the name and role first, stays the system's own. Nothing where
+// the system's own answer stands: another object is asked for, or the libraries are missing.
+std::optional<LRESULT> DescribedObject(HWND control, WPARAM wParam, LPARAM lParam,
+                                       const std::wstring &description);
 
 // The one tooltip control of a form, destroyed with it.
 HWND CreateTooltip(HWND form);

@@ -1,51 +1,18 @@
 #include "win32controls.h"
 
+#include "win32accessible.h"
 #include "win32text.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
 #include <cwchar>
+#include <optional>
 #include <string>
 
 namespace tuvo::win32 {
 
 namespace {
-
-// A message a subclass leaves alone goes on to the window's own procedure; with the window's
-// last one, the subclass takes itself off the window.
-LRESULT PassOn(SUBCLASSPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-               UINT_PTR id)
-{
-    if (message == WM_NCDESTROY)
-        RemoveWindowSubclass(hwnd, proc, id);
-    return DefSubclassProc(hwnd, message, wParam, lParam);
-}
-
-// On a button or the check box the arrow keys move to the next (Right, Down) or the previous
-// (Left, Up) control of the tab order. The dialog manager would move within the group in
-// z-order instead, where the labels stand between the controls they name.
-LRESULT CALLBACK ArrowKeysProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                               DWORD_PTR /*data*/)
-{
-    switch (message) {
-    case WM_GETDLGCODE:
-        return DefSubclassProc(hwnd, message, wParam, lParam) | DLGC_WANTARROWS;
-    case WM_KEYDOWN:
-        if (wParam == VK_RIGHT || wParam == VK_DOWN || wParam == VK_LEFT || wParam == VK_UP) {
-            HWND form = GetParent(hwnd);
-            const BOOL previous = wParam == VK_LEFT || wParam == VK_UP ? TRUE : FALSE;
-            HWND next = GetNextDlgTabItem(form, hwnd, previous);
-            if (next != nullptr)
-                SendMessageA(form, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(next), TRUE);
-            return 0;
-        }
-        break;
-    default:
-        break;
-    }
-    return PassOn(ArrowKeysProc, hwnd, message, wParam, lParam, id);
-}
 
 // The modifier keys held with a key-down message.
 TShiftState ShiftState(UINT message, LPARAM lParam)
@@ -95,12 +62,95 @@ std::size_t UnitsOf(std::wstring_view text, std::size_t characters)
 
 } // namespace
 
+TWinControl::TWinControl(IControlEvents &events, const TControlDef &def, HWND hwnd)
+    : events_(events)
+    , def_(def)
+    , hwnd_(hwnd)
+    , description_(DescriptionText(def.Description))
+{
+    // A label without a description does nothing of its own with its messages.
+    if (def.Class == TControlClass::TLabel && def.Description.empty())
+        return;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    base_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc)));
+}
+
+TWinControl::~TWinControl()
+{
+    if (base_ != nullptr && IsWindow(hwnd_))
+        Unsubclass();
+}
+
+void TWinControl::Unsubclass()
+{
+    // Not where something else (the tooltip's relay) has put its procedure in front of ours
+    // since: that one calls ours, and puts it back when it goes.
+    if (GetWindowLongPtrW(hwnd_, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&WindowProc)) {
+        SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(base_));
+        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    }
+    base_ = nullptr;
+}
+
+LRESULT CALLBACK TWinControl::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto &control = *reinterpret_cast<TWinControl *>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (message == WM_NCDESTROY) {
+        // The window's last message: it goes on as the window was before.
+        const WNDPROC base = control.base_;
+        control.Unsubclass();
+        return CallWindowProcW(base, hwnd, message, wParam, lParam);
+    }
+    return control.OnMessage(hwnd, message, wParam, lParam);
+}
+
+LRESULT TWinControl::CallBase(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) const
+{
+    return CallWindowProcW(base_, hwnd, message, wParam, lParam);
+}
+
+LRESULT TWinControl::OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_GETOBJECT && !description_.empty()) {
+        if (const std::optional<LRESULT> object
+            = DescribedObject(hwnd, wParam, lParam, description_))
+            return *object;
+    }
+    return CallBase(hwnd, message, wParam, lParam);
+}
+
+// On a button or the check box the arrow keys move to the next (Right, Down) or the previous
+// (Left, Up) control of the tab order. The dialog manager would move within the group in
+// z-order instead, where the labels stand between the controls they name.
+bool TWinControl::ArrowKeys(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                            LRESULT &result) const
+{
+    switch (message) {
+    case WM_GETDLGCODE:
+        result = CallBase(hwnd, message, wParam, lParam) | DLGC_WANTARROWS;
+        return true;
+    case WM_KEYDOWN:
+        if (wParam == VK_RIGHT || wParam == VK_DOWN || wParam == VK_LEFT || wParam == VK_UP) {
+            HWND form = GetParent(hwnd);
+            const BOOL previous = wParam == VK_LEFT || wParam == VK_UP ? TRUE : FALSE;
+            HWND next = GetNextDlgTabItem(form, hwnd, previous);
+            if (next != nullptr)
+                SendMessageA(form, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(next), TRUE);
+            result = 0;
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
 TWinEdit::TWinEdit(IControlEvents &events, const TControlDef &def, HWND hwnd)
     : TWinControl(events, def, hwnd)
 {
     if (def.MaxLength > 0)
         SetMaxLength(def.MaxLength);
-    SetWindowSubclass(hwnd, Proc, 0, reinterpret_cast<DWORD_PTR>(this));
 }
 
 std::string TWinEdit::Text() const
@@ -142,7 +192,7 @@ LRESULT TWinEdit::Unlimited(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 {
     if (limit_ > 0)
         SendMessageW(hwnd, EM_SETLIMITTEXT, 0, 0);
-    const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+    const LRESULT result = CallBase(hwnd, message, wParam, lParam);
     if (limit_ > 0)
         SendMessageW(hwnd, EM_SETLIMITTEXT, static_cast<WPARAM>(limit_), 0);
     return result;
@@ -154,7 +204,7 @@ LRESULT TWinEdit::Typed(HWND hwnd, WPARAM wParam, LPARAM lParam) const
 {
     const auto typed = static_cast<wchar_t>(wParam);
     if (limit_ == 0 || typed < L' ')
-        return DefSubclassProc(hwnd, WM_CHAR, wParam, lParam);
+        return CallBase(hwnd, WM_CHAR, wParam, lParam);
     std::size_t adds = 1;
     if (IS_LOW_SURROGATE(typed)) {
         const std::wstring text = WideText(hwnd);
@@ -194,13 +244,11 @@ void TWinEdit::Paste(HWND hwnd) const
     Unlimited(hwnd, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(line.c_str()));
 }
 
-LRESULT CALLBACK TWinEdit::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                DWORD_PTR data)
+LRESULT TWinEdit::OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto &edit = *reinterpret_cast<TWinEdit *>(data);
     switch (message) {
     case WM_GETDLGCODE: {
-        LRESULT code = DefSubclassProc(hwnd, message, wParam, lParam);
+        LRESULT code = CallBase(hwnd, message, wParam, lParam);
         // Ask for Enter and Esc, or the dialog manager takes them (for a default or cancel
         // button there is none of) before the edit sees their key-down. Tab stays the dialog
         // manager's: it moves the focus without reaching OnKeyDown.
@@ -212,10 +260,10 @@ LRESULT CALLBACK TWinEdit::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     }
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
-        if (edit.Def().OnKeyDown == nullptr)
+        if (Def().OnKeyDown == nullptr)
             break;
         TWord key = static_cast<TWord>(wParam);
-        edit.Events().KeyDown(edit, key, ShiftState(message, lParam));
+        Events().KeyDown(*this, key, ShiftState(message, lParam));
         // Then the key goes on to the edit's own handling, unless the handler took it. The
         // character the key types was queued before its key-down was dispatched: it goes too.
         if (key == 0) {
@@ -226,24 +274,23 @@ LRESULT CALLBACK TWinEdit::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
                 PeekMessageW(&typed, hwnd, WM_SYSCHAR, WM_SYSDEADCHAR, PM_REMOVE);
             return 0;
         }
-        return DefSubclassProc(hwnd, message, key, lParam);
+        return CallBase(hwnd, message, key, lParam);
     }
     case WM_CHAR:
-        return edit.Typed(hwnd, wParam, lParam);
+        return Typed(hwnd, wParam, lParam);
     case WM_PASTE:
-        edit.Paste(hwnd);
+        Paste(hwnd);
         return 0;
     default:
         break;
     }
-    return PassOn(Proc, hwnd, message, wParam, lParam, id);
+    return TWinControl::OnMessage(hwnd, message, wParam, lParam);
 }
 
 TWinCheckBox::TWinCheckBox(IControlEvents &events, const TControlDef &def, HWND hwnd)
     : TWinControl(events, def, hwnd)
 {
     SendMessageA(hwnd, BM_SETCHECK, def.Checked ? BST_CHECKED : BST_UNCHECKED, 0);
-    SetWindowSubclass(hwnd, ArrowKeysProc, 0, 0);
 }
 
 bool TWinCheckBox::Checked() const
@@ -251,22 +298,26 @@ bool TWinCheckBox::Checked() const
     return SendMessageA(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
+LRESULT TWinCheckBox::OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result = 0;
+    if (ArrowKeys(hwnd, message, wParam, lParam, result))
+        return result;
+    return TWinControl::OnMessage(hwnd, message, wParam, lParam);
+}
+
 TWinButton::TWinButton(IControlEvents &events, const TControlDef &def, HWND hwnd)
     : TWinControl(events, def, hwnd)
-{
-    SetWindowSubclass(hwnd, Proc, 0, 0);
-    SetWindowSubclass(hwnd, ArrowKeysProc, 0, 0);
-}
+{ }
 
 // The dialog manager moves the default frame only on keyboard navigation, not when a click
 // focuses a button.
-LRESULT CALLBACK TWinButton::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                  UINT_PTR id, DWORD_PTR /*data*/)
+LRESULT TWinButton::OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_SETFOCUS:
     case WM_KILLFOCUS: {
-        const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+        const LRESULT result = CallBase(hwnd, message, wParam, lParam);
         SendMessageA(hwnd, BM_SETSTYLE, message == WM_SETFOCUS ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON,
                      TRUE);
         return result;
@@ -274,7 +325,10 @@ LRESULT CALLBACK TWinButton::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     default:
         break;
     }
-    return PassOn(Proc, hwnd, message, wParam, lParam, id);
+    LRESULT result = 0;
+    if (ArrowKeys(hwnd, message, wParam, lParam, result))
+        return result;
+    return TWinControl::OnMessage(hwnd, message, wParam, lParam);
 }
 
 } // namespace tuvo::win32

@@ -22,24 +22,39 @@ public:
 };
 
 // A child window realising one row of the form's definition, and the sender its events pass
-// to the handlers.
+// to the handlers. Every control but a label without a description has its messages pass
+// through OnMessage first, and a described control answers assistive technology with its
+// description (see DescribedObject).
 class TWinControl : public TObject
 {
 public:
-    TWinControl(IControlEvents &events, const TControlDef &def, HWND hwnd)
-        : events_(events)
-        , def_(def)
-        , hwnd_(hwnd)
-    { }
+    TWinControl(IControlEvents &events, const TControlDef &def, HWND hwnd);
+    ~TWinControl() override;
 
     IControlEvents &Events() const { return events_; }
     const TControlDef &Def() const { return def_; }
     HWND Handle() const { return hwnd_; }
 
+protected:
+    // What the control does with a message before, or instead of, its window class.
+    virtual LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // The window class's own handling.
+    LRESULT CallBase(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) const;
+    // The arrow keys move the focus along the tab order; false where the message is not theirs.
+    bool ArrowKeys(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result) const;
+
 private:
+    // The object is found from the window's own data: the system's subclass chains look up a
+    // window property for each message, which under Wine is a round trip to its server, a few
+    // hundred of them before the first paint.
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    void Unsubclass();
+
     IControlEvents &events_;
     const TControlDef &def_;
     HWND hwnd_;
+    WNDPROC base_ = nullptr; // while the messages pass through OnMessage
+    std::wstring description_;
 };
 
 // Every key down goes to the definition's OnKeyDown first, then to the edit.
@@ -53,8 +68,7 @@ public:
     void SetMaxLength(int maxLength) override;
 
 private:
-    static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                 DWORD_PTR data);
+    LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
     std::size_t KeptCharacters() const;
     LRESULT Unlimited(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) const;
     LRESULT Typed(HWND hwnd, WPARAM wParam, LPARAM lParam) const;
@@ -69,6 +83,9 @@ public:
     TWinCheckBox(IControlEvents &events, const TControlDef &def, HWND hwnd);
 
     bool Checked() const override;
+
+private:
+    LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
 // The focused button shows the default frame however it got the focus.
@@ -78,8 +95,7 @@ public:
     TWinButton(IControlEvents &events, const TControlDef &def, HWND hwnd);
 
 private:
-    static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                 DWORD_PTR data);
+    LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
 } // namespace tuvo::win32

@@ -248,8 +248,6 @@ void TWinForm::CreateControls()
         if (hwnd == nullptr)
             throw std::runtime_error("cannot create control " + std::string(def.Name));
         SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-        if (!def.Description.empty())
-            Describe(hwnd, def.Description);
 
         IControlEvents &events = *this;
         std::unique_ptr<TWinControl> control;
