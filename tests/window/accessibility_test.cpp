@@ -332,7 +332,7 @@ private slots:
         QVERIFY(fixture_->Form().isEnabled());
         QVERIFY(!Accessible(calcTUVO).state().disabled);
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
-        QVERIFY(QTest::qWaitForWindowActive(&fixture_->Form()));
+        QVERIFY(QTest::qWaitForWindowActive(&fixture_->Form(), kWindowSystemTimeoutMs));
         QCOMPARE(QApplication::focusWidget(), &a1);
         QCOMPARE(a1.selectedText(), QStringLiteral("48"));
         QCOMPARE(a1.cursorPosition(), 1);

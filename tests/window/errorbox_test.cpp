@@ -224,7 +224,7 @@ private slots:
         Press(Qt::Key_Return);
         QVERIFY2(handler.Opened(), "no message box");
 
-        QVERIFY(QTest::qWaitForWindowActive(&fixture_->Form()));
+        QVERIFY(QTest::qWaitForWindowActive(&fixture_->Form(), kWindowSystemTimeoutMs));
         QCOMPARE(QApplication::focusWidget(), &target);
         QCOMPARE(target.selectedText(), selected);
         QCOMPARE(target.cursorPosition(), cursor);

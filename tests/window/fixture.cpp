@@ -39,14 +39,13 @@ bool WaitUntilActive(QWidget &window)
 {
     // On a loaded machine a window manager can take seconds to map a window, and a request to
     // activate it made before then can be lost: wait long, and ask again once it is shown.
-    constexpr int Patience = 20000;
-    if (!QTest::qWaitForWindowExposed(&window, Patience))
+    if (!QTest::qWaitForWindowExposed(&window, kWindowSystemTimeoutMs))
         return false;
     if (!OnWayland()) {
-        if (QTest::qWaitForWindowActive(&window, Patience / 4))
+        if (QTest::qWaitForWindowActive(&window, kWindowSystemTimeoutMs / 4))
             return true;
         window.activateWindow();
-        return QTest::qWaitForWindowActive(&window, Patience);
+        return QTest::qWaitForWindowActive(&window, kWindowSystemTimeoutMs);
     }
     if (QApplication::activeWindow() != window.window())
         DeliverActivation<QWindowSystemInterface>(window.window()->windowHandle());

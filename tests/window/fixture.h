@@ -19,6 +19,10 @@ namespace tuvo::test {
 // Offscreen unless QT_QPA_PLATFORM chooses another platform; call before QApplication exists.
 void UseHeadlessDisplay();
 
+// How long a wait for the window system (a window shown, made active) may take before it counts
+// as a hang: on a loaded machine a window manager can take well over Qt's default 5 s to answer.
+inline constexpr int kWindowSystemTimeoutMs = 20000;
+
 // Waits until the window is active, as the window system makes a shown window active. A
 // Wayland compositor activates a window where a seat has a keyboard to give it; one without
 // (weston's headless backend) activates nothing, and Qt's own activation stands in for its.

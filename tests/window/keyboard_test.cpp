@@ -282,7 +282,7 @@ private slots:
         const TKeyDownRow r = KeyDownRows()[static_cast<std::size_t>(row)];
         TQtEdit edit(nullptr);
         edit.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&edit));
+        QVERIFY(QTest::qWaitForWindowExposed(&edit, kWindowSystemTimeoutMs));
         edit.SetText(r.before);
         edit.setCursorPosition(r.cursor);
         std::vector<TKeyDownCall> calls;
