@@ -152,6 +152,15 @@ start_program "$program"
 
 if ! xs_wait_until 60 one_window 'TUVO Calc'; then
     list_windows
+    # Whether it hangs before its window, or ended, and what the window manager shows.
+    if kill -0 "$app" 2>/dev/null; then
+        echo "  the program still runs; the screen's top-level windows:" >&2
+        xwininfo -root -children 2>/dev/null | grep '^ *0x' | grep -v '(has no name)' | head -n 20 >&2
+    else
+        status=0
+        wait "$app" || status=$?
+        echo "  the program ended, exit code $status" >&2
+    fi
     die "no window titled 'TUVO Calc' appeared"
 fi
 main=$found
