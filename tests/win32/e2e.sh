@@ -121,22 +121,10 @@ loaded() {
 
 # Waits for the program to end (bounded) and checks its exit code.
 expect_exit() {
-    local want=$1
-    for _ in $(seq 200); do
-        kill -0 "$wine_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$wine_pid" 2>/dev/null; then
-        fail "the program did not end"
-        # End everything in the prefix so that the next case starts alone.
-        wineserver -k 2>/dev/null
-        wineserver -w 2>/dev/null
-        wait "$wine_pid" 2>/dev/null
-        wineserver -p
+    if wine_wait "$wine_pid" 60; then
+        [ "$wine_rc" = "$1" ] || fail "exit code $wine_rc, want $1"
     else
-        local rc=0
-        wait "$wine_pid" || rc=$?
-        [ "$rc" = "$want" ] || fail "exit code $rc, want $want"
+        fail "the program did not end"
     fi
     wine_pid=
 }

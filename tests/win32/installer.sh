@@ -136,11 +136,12 @@ EOF2
         wine "$probe" close </dev/null >/dev/null 2>&1
     else
         fail "the installed program showed no window"
-        kill "$app_pid" 2>/dev/null
     fi
-    local rc=0
-    wait "$app_pid" || rc=$?
-    expect "the installed program's exit code" "$rc" 0
+    if wine_wait "$app_pid" 60; then
+        expect "the installed program's exit code" "$wine_rc" 0
+    else
+        fail "the installed program did not end"
+    fi
 
     # A file of the user's own in the folder stays, and so does the folder with it.
     local keep=

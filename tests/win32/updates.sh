@@ -156,10 +156,12 @@ answer() {
         fail "no window with '$1' and a button '$2'"
 }
 end_pages() {
-    local rc=0
-    wait "$pages_pid" || rc=$?
+    if wine_wait "$pages_pid" 180; then
+        expect "$1" "$wine_rc" "$2"
+    else
+        fail "the pages did not end: $(cat "$work/pages.log")"
+    fi
     pages_pid=
-    expect "$1" "$rc" "$2"
 }
 
 # --- updates, silent ------------------------------------------------------------------------
@@ -346,7 +348,7 @@ answer "" Install
 wine "$probe" shows "TUVO Calc is running" Retry 60 >/dev/null 2>&1 </dev/null ||
     fail "no box says TUVO Calc is running"
 wine "$probe" close </dev/null >/dev/null 2>&1
-wait "$wine_pid"
+wine_wait "$wine_pid" 180 || fail "the program did not end"
 wine_pid=
 answer "TUVO Calc is running" Retry
 finish_starts_program
