@@ -15,10 +15,9 @@ usage() { echo "usage: $0 run|test|deps" >&2; exit 2; }
 install_missing() {
     local -a wanted missing=()
     mapfile -t wanted < <(cat "$@" | sed -e 's/#.*//' -e 's/[[:space:]]//g' | sed '/^$/d' | sort -u)
-    local pkg
-    for pkg in "${wanted[@]}"; do
-        dpkg-query -W -f='${db:Status-Status}\n' "$pkg" 2>/dev/null | grep -qx installed \
-            || missing+=("$pkg")
+    local entry pkg
+    for entry in "${wanted[@]}"; do
+        installed_any "$entry" || missing+=("$entry")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     local sudo=()
@@ -26,23 +25,49 @@ install_missing() {
     echo "Installing: ${missing[*]}"
     "${sudo[@]}" apt-get update
     # Named before apt-get stops at the first: each package this release's archive lacks, with
-    # the list that asks for it.
-    local -a absent=()
-    for pkg in "${missing[@]}"; do
-        in_archive "$pkg" || absent+=("$pkg")
+    # the list that asks for it. "a|b" is the first of a and b that the archive has.
+    local -a absent=() chosen=()
+    for entry in "${missing[@]}"; do
+        pkg=$(first_in_archive "$entry") && chosen+=("$pkg") || absent+=("$entry")
     done
     if [ ${#absent[@]} -ne 0 ]; then
         local release
         release=$(. /etc/os-release && echo "${PRETTY_NAME:-this system}")
-        for pkg in "${absent[@]}"; do
-            echo "dev.sh: $release's package archive has no package '$pkg'" \
-                "(named in $(lists_naming "$pkg" "$@"))" >&2
+        for entry in "${absent[@]}"; do
+            echo "dev.sh: $release's package archive has no package '$entry'" \
+                "(named in $(lists_naming "$entry" "$@"))" >&2
         done
         exit 1
     fi
     # Other installs on the machine hold dpkg's lock for a while: wait for it rather than fail.
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y \
-        --no-install-recommends "${missing[@]}"
+        --no-install-recommends "${chosen[@]}"
+}
+
+# Whether ENTRY ("a" or "a|b") is installed: its first package that is, unless an earlier one
+# is known to this release's archive (and so is the one wanted).
+installed_any() {
+    local pkg
+    local -a alternatives
+    IFS='|' read -ra alternatives <<<"$1"
+    local i
+    for ((i = 0; i < ${#alternatives[@]}; i++)); do
+        pkg=${alternatives[i]}
+        dpkg-query -W -f='${db:Status-Status}\n' "$pkg" 2>/dev/null | grep -qx installed && return 0
+        ((i + 1 < ${#alternatives[@]})) && in_archive "$pkg" && return 1
+    done
+    return 1
+}
+
+# The first package of ENTRY ("a" or "a|b") that the archive has.
+first_in_archive() {
+    local pkg
+    local -a alternatives
+    IFS='|' read -ra alternatives <<<"$1"
+    for pkg in "${alternatives[@]}"; do
+        in_archive "$pkg" && { echo "$pkg"; return 0; }
+    done
+    return 1
 }
 
 # Whether the archive has PKG, as a package of its own or as one that another package provides.

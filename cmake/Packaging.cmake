@@ -125,7 +125,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION "utils")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PROJECT_HOMEPAGE_URL}")
-# Depends comes from the libraries the stripped binary really links (dpkg-shlibdeps).
+# Depends comes from the libraries the stripped binary really links (dpkg-shlibdeps). That
+# includes the one Qt release whose private API the program's own Wayland frame uses: Debian's
+# Qt libraries mark their private symbols with a qt6-*-private-abi dependency.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # On a Wayland desktop Qt needs its Wayland platform, a package of its own; without it the program
 # still runs through XWayland.

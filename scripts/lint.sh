@@ -22,6 +22,15 @@ compdb=build/debug/compile_commands.json
 [ -f "$compdb" ] || { echo "lint: $compdb missing; run: cmake --preset debug" >&2; exit 1; }
 mapfile -t sources < <(find src -maxdepth 1 -name '*.cpp' | sort; \
     find src/cli -name '*.cpp' | sort; [ -d src/window ] && find src/window -name '*.cpp' | sort)
+# Only what this build compiles: a source it leaves out (the Wayland frame, without Qt's private
+# headers) has no command to check it with.
+mapfile -t sources < <(for source in "${sources[@]}"; do
+    if grep -qF "\"file\": \"$PWD/$source\"" "$compdb"; then
+        echo "$source"
+    else
+        echo "clang-tidy-$llvm: $source is not in this build" >&2
+    fi
+done)
 echo "clang-tidy-$llvm: ${#sources[@]} sources"
 # One process per source, side by side; the per-file "N warnings generated" counts are noise
 # (they count third-party headers, which HeaderFilterRegex leaves out).

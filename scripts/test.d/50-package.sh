@@ -115,6 +115,13 @@ while read -r lib; do
     [ -n "$owner" ] || { fail "no Debian package owns $lib"; continue; }
     grep -qx "$owner" "$tmp/depends" || fail "the program needs $lib from $owner, not in Depends"
 done <"$tmp/needed"
+# The program's own Wayland frame uses Qt's private Wayland client API: the package must hold to
+# the Qt Wayland client release it was built against, which its library package provides.
+if grep -qx 'libQt6WaylandClient.so.6' "$tmp/needed"; then
+    qt_wayland=$(dpkg-query -W -f='${Version}' libqt6waylandclient6 | sed 's/-[^-]*$//')
+    grep -q "qt6-waylandclient-private-abi (= $qt_wayland)" <<<"$depends" \
+        || fail "the program uses Qt's private Wayland client API, yet Depends does not hold it to $qt_wayland"
+fi
 
 # Hardened as a shipped program should be.
 check_hardening "$binary" "$tmp/hardening"

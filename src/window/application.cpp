@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include "frame.h"
 #include "mainform.h"
 #include "shutdown.h"
 
@@ -112,6 +113,11 @@ struct TApplication::TImpl
         LetDisplayReadersSettle();
     }
 
+    // Before the QApplication, which opens the display and with it picks the frame.
+    struct TFrameChoice
+    {
+        TFrameChoice() { ChooseWindowFrame(); }
+    } frameChoice;
     // QApplication sees the program's name only: the program takes no command line, so none
     // of Qt's own options (-platform, -style, -reverse, ...) applies either.
     int argc = 1;

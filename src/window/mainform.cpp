@@ -221,6 +221,9 @@ TMainForm::TMainForm(const TFormDef &definition, TReport report)
     , announcer_(new TAnnouncer(*this))
 {
     InstallAccessibleFactory();
+    refuseAgain_.setSingleShot(true);
+    refuseAgain_.setInterval(0);
+    connect(&refuseAgain_, &QTimer::timeout, this, &TMainForm::RefuseMaximiseAgain);
     setObjectName(FromFieldText(definition.Name));
     setWindowTitle(FromFieldText(definition.Caption));
     QPalette colours = palette();
@@ -304,11 +307,30 @@ void TMainForm::changeEvent(QEvent *event)
 
 void TMainForm::RefuseMaximise()
 {
-    if (QWindow *window = windowHandle();
-        window != nullptr && window->windowStates().testFlag(Qt::WindowMaximized))
+    QWindow *window = windowHandle();
+    if (window != nullptr && window->windowStates().testFlag(Qt::WindowMaximized)) {
         window->setWindowStates(window->windowStates() & ~Qt::WindowMaximized);
+        maximiseRefused_ = true;
+    }
     if (windowState().testFlag(Qt::WindowMaximized))
         setWindowState(windowState() & ~Qt::WindowMaximized);
+}
+
+// A compositor may drop a refusal that reaches it before the maximised frame it asked for
+// (weston, when Qt's Wayland client has taken its size): asked once more, after that frame is out.
+void TMainForm::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (std::exchange(maximiseRefused_, false))
+        refuseAgain_.start();
+}
+
+void TMainForm::RefuseMaximiseAgain()
+{
+    // Qt's Wayland client sends what differs from the state it last applied, which is the
+    // compositor's maximised one, whatever the window's own state says by now.
+    if (QWindow *window = windowHandle())
+        window->setWindowStates(window->windowStates() & ~Qt::WindowMaximized);
 }
 
 // On Windows the window itself closes on Alt+F4; on X11 only a window manager would. Handled as

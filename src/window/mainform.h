@@ -4,6 +4,7 @@
 #include "untMain.h"
 
 #include <QIcon>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -37,9 +38,11 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void RefuseMaximise();
+    void RefuseMaximiseAgain();
     void Realise(const TControlDef &control);
     void Bind(const TControlDef &control);
     template<typename Handler> void Call(Handler &&handler);
@@ -51,6 +54,8 @@ private:
     TAnnouncer *announcer_;
     // The controls whose text has a colour of its own, to follow a change of palette.
     std::vector<std::pair<QWidget *, TColor>> textColors_;
+    bool maximiseRefused_ = false;
+    QTimer refuseAgain_;
     std::unique_ptr<TfrmMain> form_;
 };
 

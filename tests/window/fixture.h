@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls.h"
+#include "frame.h"
 #include "mainform.h"
 #include "shutdown.h"
 
@@ -163,6 +164,7 @@ void Type(const QString &text);
     int main(int argc, char *argv[])                                                               \
     {                                                                                              \
         tuvo::test::UseHeadlessDisplay();                                                          \
+        tuvo::ChooseWindowFrame(); /* as the application object does */                            \
         QApplication app(argc, argv);                                                              \
         QApplication::setWindowIcon(tuvo::MainIcon()); /* as the application object does */        \
         Suite suite;                                                                               \
