@@ -154,7 +154,9 @@ if ! xs_wait_until 60 one_window 'TUVO Calc'; then
     list_windows
     # Whether it hangs before its window, or ended, and what the window manager shows.
     if kill -0 "$app" 2>/dev/null; then
-        echo "  the program still runs; the screen's top-level windows:" >&2
+        wm=ended
+        kill -0 "${xs_pids[1]}" 2>/dev/null && wm=runs
+        echo "  the program still runs, the window manager $wm; the screen's top-level windows:" >&2
         xwininfo -root -children 2>/dev/null | grep '^ *0x' | grep -v '(has no name)' | head -n 20 >&2
     else
         status=0

@@ -19,6 +19,7 @@ launch=$4
 source "$(dirname "$0")/wine-session.sh"
 # An installer's pages, beside the program (wine_pid); Wine's end ends both.
 pages_pid=
+pages_lost=
 
 expect() {
     local what=$1 got=$2 want=$3
@@ -142,7 +143,8 @@ clean() {
 }
 
 # An installer or uninstaller with its pages, in the background; the answers a user gives it,
-# by the buttons' captions; and its exit code in the end.
+# by the buttons' captions; and its exit code in the end. Once a page was not answered, the
+# answers after it cannot be either: they are not waited for, and neither is the end.
 start_pages() {
     if [ $# -eq 2 ]; then
         wine "$launch" 1 "$1" "$2" </dev/null >"$work/pages.log" 2>&1 &
@@ -150,13 +152,18 @@ start_pages() {
         wine "$launch" 1 "$1" </dev/null >"$work/pages.log" 2>&1 &
     fi
     pages_pid=$!
+    pages_lost=
 }
 answer() {
-    wine "$probe" answer "$1" "$2" 180 >"$work/answer" 2>/dev/null </dev/null ||
-        fail "no window with '$1' and a button '$2'"
+    [ -z "$pages_lost" ] || return 0
+    wine "$probe" answer "$1" "$2" 180 >"$work/answer" 2>/dev/null </dev/null && return 0
+    pages_lost=1
+    # What shows instead, for the report.
+    wine "$probe" texts "" 1 >"$work/shown" 2>/dev/null </dev/null
+    fail "no window with '$1' and a button '$2'; a window shows: $(tr -d '\r' <"$work/shown" | paste -sd '|')"
 }
 end_pages() {
-    if wine_wait "$pages_pid" 180; then
+    if wine_wait "$pages_pid" "$([ -n "$pages_lost" ] && echo 1 || echo 180)"; then
         expect "$1" "$wine_rc" "$2"
     else
         fail "the pages did not end: $(cat "$work/pages.log")"
@@ -206,6 +213,7 @@ shortcut in $all_menu"
 # Finish on the last page starts the program it installed: seen, and closed again.
 finish_starts_program() {
     answer "" Finish
+    [ -z "$pages_lost" ] || return 0
     if wine "$probe" wait form.visible 1 60 >/dev/null 2>&1 </dev/null; then
         wine "$probe" close </dev/null >/dev/null 2>&1
     else
