@@ -2,12 +2,12 @@
 # tuvo beside the standard tools on the very same input, interleaved round by round in one run
 # (the machines are shared: only ratios within a run mean anything), then tuvo's peak memory at
 # two input sizes. Whole processes, as a shell runs them, output to /dev/null.
-#   tuvo_bench.sh TUVO [MIB=256] [ROUNDS=3]
+#   tuvo_bench.sh TUVO [MIB=256] [ROUNDS=5]
 set -euo pipefail
 export LC_ALL=C
 tuvo=$(readlink -f "$1")
 mib=${2:-256}
-rounds=${3:-3}
+rounds=${3:-5}
 for tool in base64 od xxd /usr/bin/time; do
     command -v "$tool" >/dev/null || { echo "tuvo_bench: $tool is not installed" >&2; exit 1; }
 done
@@ -55,13 +55,22 @@ for entry in "${cases[@]}"; do
     printf '%-24s %10s   %s\n' "$name" "${ms[$name]}" "${times[$name]}"
 done
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+# The ratio within each round too, where both ran a moment apart: its median and range.
+rounds_ratio() {
+    paste -d ' ' <(tr ' ' '\n' <<<"${times[$1]}" | sed '/^$/d') <(tr ' ' '\n' <<<"${times[$2]}" | sed '/^$/d') \
+        | awk '{ printf "%.3f\n", $1 / $2 }' | sort -n \
+        | awk '{ v[NR] = $1 } END { printf "per round %.2fx (%.2f to %.2f)", v[int((NR + 1) / 2)], v[1], v[NR] }'
+}
 echo
 echo "decode --binary: base64 / tuvo $(ratio "${ms[base64]}" "${ms[tuvo decode --binary]}")x," \
+    "$(rounds_ratio base64 "tuvo decode --binary");" \
     "od / tuvo $(ratio "${ms[od -An -v -tu1]}" "${ms[tuvo decode --binary]}")x"
-echo "encode --binary: base64 (random.bin) / tuvo $(ratio "${ms[base64]}" "${ms[tuvo encode --binary]}")x," \
-    "base64 (values.txt) / tuvo $(ratio "${ms[base64 (values.txt)]}" "${ms[tuvo encode --binary]}")x," \
+echo "encode --binary: base64 (values.txt) / tuvo $(ratio "${ms[base64 (values.txt)]}" "${ms[tuvo encode --binary]}")x," \
+    "$(rounds_ratio "base64 (values.txt)" "tuvo encode --binary");" \
+    "base64 (random.bin) / tuvo $(ratio "${ms[base64]}" "${ms[tuvo encode --binary]}")x," \
     "od / tuvo $(ratio "${ms[od -An -v -tu1]}" "${ms[tuvo encode --binary]}")x"
-echo "decode -x: xxd -r -p / tuvo $(ratio "${ms[xxd -r -p]}" "${ms[tuvo decode -x]}")x"
+echo "decode -x: xxd -r -p / tuvo $(ratio "${ms[xxd -r -p]}" "${ms[tuvo decode -x]}")x," \
+    "$(rounds_ratio "xxd -r -p" "tuvo decode -x")"
 rm -f random.bin values.txt dump.txt
 
 # Peak memory (maximum resident set size) of tuvo alone, fed through a pipe.
