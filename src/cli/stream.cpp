@@ -14,10 +14,24 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// On x86-64 the text streams also have a loop built for AVX2 and BMI, taken where the processor
+// has them; every other processor runs the same loop built for the baseline.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(TUVO_BASELINE_ONLY)
+#define TUVO_AVX2_LOOP 1
+#include <immintrin.h>
+#endif
 
 namespace tuvo {
 
 namespace {
+
+// Kept out of the loops that call them, as they run once a block or once a stream: the loop
+// built for AVX2 inlines every call it can.
+#if defined(__GNUC__)
+#define TUVO_OUT_OF_LOOP [[gnu::noinline]]
+#else
+#define TUVO_OUT_OF_LOOP
+#endif
 
 // Every value that has a one-or-two-byte form: 0 to 2295.
 constexpr std::size_t kValueCount = 2296;
@@ -149,7 +163,7 @@ template<class Word> Word LittleEndian(const char *p)
 
 // A token as a message quotes it: control characters as \xNN, so that a message cannot move a
 // terminal's cursor, and a token too long to read cut short.
-std::string Quote(std::string_view token)
+TUVO_OUT_OF_LOOP std::string Quote(std::string_view token)
 {
     static constexpr std::array<char, 16> kDigits
         = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
@@ -187,7 +201,7 @@ public:
     void Advance(char *cursor) { cursor_ = cursor; }
 
     // The cursor a line may be put at.
-    char *Ensure(char *cursor)
+    TUVO_OUT_OF_LOOP char *Ensure(char *cursor)
     {
         if (cursor <= Limit())
             return cursor;
@@ -196,14 +210,14 @@ public:
         return cursor_;
     }
 
-    void Flush()
+    TUVO_OUT_OF_LOOP void Flush()
     {
         if (cursor_ != buffer_.data())
             sink_.Write(buffer_.data(), static_cast<std::size_t>(cursor_ - buffer_.data()));
         cursor_ = buffer_.data();
     }
 
-    [[noreturn]] void Fail(char *cursor, const std::string &message)
+    [[noreturn]] TUVO_OUT_OF_LOOP void Fail(char *cursor, const std::string &message)
     {
         cursor_ = cursor;
         Flush();
@@ -267,7 +281,7 @@ public:
 
     // Keeps the data from `from` on, moved to the start, and reads a block after it; returns
     // where `from` is now.
-    const char *Refill(const char *from)
+    TUVO_OUT_OF_LOOP const char *Refill(const char *from)
     {
         char *const data = buffer_.data();
         lines_ += CountLineBreaks(data, from);
@@ -289,7 +303,7 @@ public:
     }
 
     // "line 2, column 5: " for a place in the block.
-    std::string Where(const char *p) const
+    TUVO_OUT_OF_LOOP std::string Where(const char *p) const
     {
         const std::uint64_t line = lines_ + CountLineBreaks(buffer_.data(), p);
         const std::uint64_t lineStart = LineStart(p);
@@ -321,6 +335,13 @@ private:
     std::uint64_t lines_ = 0; // line breaks before buffer_[0]
     std::uint64_t lineStart_ = 0; // the offset where the line of buffer_[0] starts
 };
+
+// The failure of the token at `start`: where it is, then what is wrong with it.
+[[noreturn]] TUVO_OUT_OF_LOOP void FailAt(Output &out, char *cursor, const TextInput &in,
+                                          const char *start, const std::string &what)
+{
+    out.Fail(cursor, in.Where(start) + what);
+}
 
 // The plain decimal digits at the start of `p`, up to four, that a separator could end; 0 if
 // there are more or none. Eight bytes are tested at once: the length of a token varies from one
@@ -399,8 +420,38 @@ inline ChunkMasks ClassifyChunk(const char *p)
     return masks;
 }
 
+#if defined(TUVO_AVX2_LOOP)
+__attribute__((target("avx2"))) inline ChunkMasks ClassifyChunkAvx2(const char *p)
+{
+    ChunkMasks masks;
+    for (std::size_t i = 0; i < kChunk; i += 32) {
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + i));
+        __m256i any = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(' '));
+        any = _mm256_or_si256(any, _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\n')));
+        any = _mm256_or_si256(any, _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(',')));
+        any = _mm256_or_si256(any, _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\t')));
+        any = _mm256_or_si256(any, _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\r')));
+        const __m256i digit = _mm256_sub_epi8(bytes, _mm256_set1_epi8('0'));
+        const __m256i isDigit
+            = _mm256_cmpeq_epi8(_mm256_min_epu8(digit, _mm256_set1_epi8(9)), digit);
+        const auto separators = static_cast<std::uint32_t>(_mm256_movemask_epi8(any));
+        const auto digits = static_cast<std::uint32_t>(_mm256_movemask_epi8(isDigit));
+        masks.separators |= std::uint64_t {separators} << i;
+        masks.others |= std::uint64_t {~(separators | digits)} << i;
+    }
+    return masks;
+}
+
+bool HasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi")
+        && __builtin_cpu_supports("bmi2");
+    return has;
+}
+#endif
+
 // A token read with the calculator's integer syntax, or nothing.
-std::optional<std::int32_t> ReadInteger(std::string_view token)
+TUVO_OUT_OF_LOOP std::optional<std::int32_t> ReadInteger(std::string_view token)
 {
     if (token.size() > kMaxTokenLength)
         return std::nullopt;
@@ -412,7 +463,7 @@ std::optional<std::int32_t> ReadInteger(std::string_view token)
     }
 }
 
-std::string NotAnInteger(std::string_view token)
+TUVO_OUT_OF_LOOP std::string NotAnInteger(std::string_view token)
 {
     return Quote(token) + " is not a valid integer value";
 }
@@ -421,9 +472,20 @@ std::string NotAnInteger(std::string_view token)
 // cursor = take(value, start, cursor) for each, up to the first that is not one to four plain
 // decimal digits. Returns where the caller goes on: the first token not read (at `p` if none
 // was), or the end of the chunk. There is room for kChunkLines lines at the cursor.
-template<class Take> const char *ForEachPlainToken(const char *p, char *&cursor, Take &take)
+template<bool kAvx2, class Take>
+const char *ForEachPlainToken(const char *p, char *&cursor, Take &take)
 {
-    const auto [separators, others] = ClassifyChunk(p);
+    ChunkMasks masks;
+#if defined(TUVO_AVX2_LOOP)
+    if constexpr (kAvx2) {
+        masks = ClassifyChunkAvx2(p);
+    } else {
+        masks = ClassifyChunk(p);
+    }
+#else
+    masks = ClassifyChunk(p);
+#endif
+    const auto [separators, others] = masks;
     const std::uint64_t inToken = ~separators;
     std::uint64_t starts = inToken & ~(inToken << 1u);
     std::uint64_t ends = separators & (inToken << 1u);
@@ -451,7 +513,7 @@ template<class Take> const char *ForEachPlainToken(const char *p, char *&cursor,
 // calculator reads an integer, with room for a line at the cursor. Up to four plain decimal
 // digits, which is every value and byte as people write them, are read here in the pass that
 // finds the token's end; every other token goes to TextToNumber.
-template<class Take> void ForEachInteger(TextInput &in, Output &out, Take &&take)
+template<bool kAvx2, class Take> void ForEachIntegerWith(TextInput &in, Output &out, Take &take)
 {
     const char *p = in.Refill(in.End());
     const char *end = in.End();
@@ -471,7 +533,7 @@ template<class Take> void ForEachInteger(TextInput &in, Output &out, Take &&take
         // A whole chunk at once where the data holds one: every token's start and end found
         // together, so that no token waits on the reading of the one before.
         if (end - p >= static_cast<std::ptrdiff_t>(kChunk)) {
-            const char *const next = ForEachPlainToken(p, cursor, take);
+            const char *const next = ForEachPlainToken<kAvx2>(p, cursor, take);
             if (next != p) {
                 p = next;
                 continue;
@@ -488,17 +550,39 @@ template<class Take> void ForEachInteger(TextInput &in, Output &out, Take &&take
             ++p;
         const std::string_view token(start, static_cast<std::size_t>(p - start));
         if (token.size() > kMaxTokenLength)
-            out.Fail(cursor, in.Where(start) + NotAnInteger(token));
+            FailAt(out, cursor, in, start, NotAnInteger(token));
         if (p == end) { // the token goes on in the next block
             p = in.Refill(start, end);
             continue;
         }
         const std::optional<std::int32_t> read = ReadInteger(token);
         if (!read)
-            out.Fail(cursor, in.Where(start) + NotAnInteger(token));
+            FailAt(out, cursor, in, start, NotAnInteger(token));
         cursor = take(*read, start, cursor);
     }
     out.Advance(cursor);
+}
+
+#if defined(TUVO_AVX2_LOOP)
+// The same loop with every call in it made for AVX2 and BMI: masks of a whole chunk in two
+// instructions, and the bit operations on them in one each.
+template<class Take>
+__attribute__((target("avx2,bmi,bmi2"), flatten)) void ForEachIntegerAvx2(TextInput &in,
+                                                                          Output &out, Take &take)
+{
+    ForEachIntegerWith<true>(in, out, take);
+}
+#endif
+
+template<class Take> void ForEachInteger(TextInput &in, Output &out, Take &&take)
+{
+#if defined(TUVO_AVX2_LOOP)
+    if (HasAvx2()) {
+        ForEachIntegerAvx2(in, out, take);
+        return;
+    }
+#endif
+    ForEachIntegerWith<false>(in, out, take);
 }
 
 // Calls cursor = take(byte, cursor) for every byte of a hexadecimal text stream, with room for
@@ -697,12 +781,12 @@ void DecodeBinary(ByteSource &in, Output &out)
     }
 }
 
-std::string NotAByte(std::int32_t number)
+TUVO_OUT_OF_LOOP std::string NotAByte(std::int32_t number)
 {
     return NumberToText(number) + " is not a byte (0 to 255)";
 }
 
-std::string NoForm(std::int32_t value)
+TUVO_OUT_OF_LOOP std::string NoForm(std::int32_t value)
 {
     return NumberToText(value) + " has no one-or-two-byte form (values are 0 to 2295)";
 }
@@ -723,7 +807,7 @@ void DecodeStream(ByteSource &in, ByteSink &sink, ByteForm form)
         } else {
             ForEachInteger(text, out, [&](std::int32_t number, const char *start, char *cursor) {
                 if (number > kLargestByte || number < 0)
-                    out.Fail(cursor, text.Where(start) + NotAByte(number));
+                    FailAt(out, cursor, text, start, NotAByte(number));
                 return decoder.Feed(static_cast<unsigned>(number), cursor);
             });
         }
@@ -739,7 +823,7 @@ void EncodeStream(ByteSource &in, ByteSink &sink, ByteForm form)
     const auto &lines = GetTables().forms[static_cast<std::size_t>(form)];
     ForEachInteger(text, out, [&](std::int32_t value, const char *start, char *cursor) {
         if (value > kLargestValue || value < 0)
-            out.Fail(cursor, text.Where(start) + NoForm(value));
+            FailAt(out, cursor, text, start, NoForm(value));
         return lines.Put(cursor, static_cast<std::size_t>(value));
     });
     out.Flush();
