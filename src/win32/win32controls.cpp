@@ -228,7 +228,9 @@ void TWinEdit::Paste(HWND hwnd) const
     if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
         if (const auto *text = static_cast<const wchar_t *>(GlobalLock(data))) {
             const std::wstring_view all(text, wcsnlen(text, GlobalSize(data) / sizeof(wchar_t)));
-            line = all.substr(0, all.find_first_of(L"\r\n"));
+            // A new string rather than an assignment from the view: that one calls into the C++
+            // library's wide strings, which GCC 14's brings into the program whole (21 KB).
+            line = std::wstring(all.substr(0, all.find_first_of(L"\r\n")));
             GlobalUnlock(data);
         }
     }
