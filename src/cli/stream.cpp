@@ -74,7 +74,8 @@ constexpr std::size_t kTwoByteForms = std::size_t {256 - kFirstOpening} * 256;
 // Raw decoding's lines of one byte: the text in the low bytes, its size in the top one, or
 // kOpens alone for a byte that opens a two-byte form.
 constexpr unsigned kSizeShift = 56;
-constexpr std::uint64_t kOpens = std::uint64_t {1} << 55u;
+constexpr unsigned kOpensShift = 63; // the sign bit: tested without a constant to load
+constexpr std::uint64_t kOpens = std::uint64_t {1} << kOpensShift;
 
 // Every line the streams write, made once by the conversion core, so that the loops over the
 // input only look up.
@@ -729,7 +730,7 @@ void DecodeBinary(ByteSource &in, Output &out)
                 while (p < lastPair) {
                     const std::uint64_t first = tables.rawLines[p[0]];
                     const std::uint64_t second = tables.rawLines[p[1]];
-                    if (((first | second) & kOpens) != 0)
+                    if (((first | second) >> kOpensShift) != 0)
                         break;
                     std::memcpy(cursor, &first, sizeof first);
                     cursor += first >> kSizeShift;
