@@ -91,12 +91,50 @@ QStringList TFormFixture::State() const
 
 namespace {
 
+// Whether a window has been given an update request since this was made.
+class TUpdateSeen final : public QObject
+{
+public:
+    explicit TUpdateSeen(QWindow &window) { window.installEventFilter(this); }
+    bool Seen() const { return seen_; }
+
+protected:
+    bool eventFilter(QObject * /*watched*/, QEvent *event) override
+    {
+        seen_ = seen_ || event->type() == QEvent::UpdateRequest;
+        return false;
+    }
+
+private:
+    bool seen_ = false;
+};
+
+// Waits until the compositor has answered the window's last frame. Qt 6.4's Wayland client can
+// release a frame callback twice, and assert, when a window hides or goes while the answer to its
+// frame is on its way: a box is closed, and the form goes, only once on the screen, as a user
+// sees them. Qt delivers an update request only once the frame before it is answered; the second
+// is for a frame the first may have painted.
+void WaitForFrame(const QPointer<QWindow> &window)
+{
+    if (!OnWayland())
+        return;
+    for (int round = 0; round < 2 && !window.isNull(); ++round) {
+        const TUpdateSeen update(*window);
+        window->requestUpdate();
+        if (!QTest::qWaitFor([&update] { return update.Seen(); }, kWindowSystemTimeoutMs))
+            return;
+    }
+}
+
 // Closes a box that `inspect` left open with Enter through the window system, as typed, to
 // whatever in the box has the keyboard. False if Enter did not close it.
 bool CloseWithEnter(const QPointer<QMessageBox> &box)
 {
-    if (!box.isNull() && box->isVisible())
-        QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+    if (!box.isNull() && box->isVisible()) {
+        WaitForFrame(box->windowHandle());
+        if (!box.isNull() && box->isVisible())
+            QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+    }
     if (!box.isNull() && box->isVisible()) {
         qWarning("the box did not close on Enter");
         box->done(QMessageBox::Ok);
@@ -176,6 +214,9 @@ void TFormTest::init()
 
 void TFormTest::cleanup()
 {
+    // The form goes with its window: not while a frame's answer is on its way (WaitForFrame).
+    if (fixture_ != nullptr)
+        WaitForFrame(fixture_->Form().windowHandle());
     fixture_.reset();
     QVERIFY2(!watchdog_->Fired(), "a modal window or a menu was left open");
     watchdog_.reset();
