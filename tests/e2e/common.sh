@@ -1,10 +1,13 @@
 # shellcheck shell=bash
 # What the end-to-end scripts share: their private X session (xsession.sh), the check for the
-# tools they need, and the start of the program under test. Source this file.
+# tools they need, the start of the program under test, and how a check or a failure is told.
+# Source this file.
 
 e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=scripts/xsession.sh
 source "$e2e_dir/../../scripts/xsession.sh"
+# shellcheck source=scripts/failures.sh
+source "$e2e_dir/../../scripts/failures.sh"
 
 missing=()
 
@@ -37,4 +40,48 @@ start_program() {
         "$1" </dev/null >"$xs_tmp/app.log" 2>&1 &
     app=$!
     xs_pids+=("$app")
+}
+
+# The logs that `die` shows, each $xs_tmp/NAME.log by its NAME; a script adds its own.
+e2e_logs=(app)
+
+# die MESSAGE...: a failure that ends the script, with the logs that tell why.
+die() {
+    local log
+    echo "FAIL: $*" >&2
+    for log in "${e2e_logs[@]}"; do
+        [[ -s $xs_tmp/$log.log ]] && { echo "--- $log.log:" >&2; cat "$xs_tmp/$log.log" >&2; }
+    done
+    exit 1
+}
+
+# expect WHAT WANT GOT: one check, counted by scripts/failures.sh's `fail` when GOT is not WANT.
+expect() {
+    local what=$1 want=$2 got=$3
+    if [[ $got == "$want" ]]; then
+        echo "ok   $what: '$got'"
+    else
+        fail "$what: expected '$want', got '$got'"
+    fi
+}
+
+app_ended() { ! kill -0 "$app" 2>/dev/null; }
+
+# expect_end_after WHAT: the program ends within 60 s of WHAT, with exit code 0.
+expect_end_after() {
+    xs_wait_until 60 app_ended || die "TUVOCalc did not end after $1"
+    local status=0
+    wait "$app" || status=$?
+    expect "exit code after $1" 0 "$status"
+}
+
+# end_checks: the script's end, with the program's output and the count of failed checks if any.
+end_checks() {
+    if ((failures > 0)); then
+        echo "--- TUVOCalc's output:" >&2
+        cat "$xs_tmp/app.log" >&2
+        echo "$failures check(s) failed" >&2
+        exit 1
+    fi
+    echo "all checks passed"
 }

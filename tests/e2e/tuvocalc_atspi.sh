@@ -19,14 +19,7 @@ need_tools Xvfb openbox xprop xclip xdotool pgrep dbus-daemon dbus-send "$launch
 [[ -x $python ]] && ! "$python" -c 'import pyatspi' 2>/dev/null && missing+=(pyatspi)
 end_if_missing
 
-die() {
-    local log
-    echo "FAIL: $*" >&2
-    for log in session-bus launcher registry app; do
-        [[ -s $xs_tmp/$log.log ]] && { echo "--- $log:" >&2; cat "$xs_tmp/$log.log" >&2; }
-    done
-    exit 1
-}
+e2e_logs=(session-bus launcher registry app)
 
 # start_bus NAME: a D-Bus daemon of ours listening on $xs_tmp/NAME, its address in $bus. It
 # starts no services by itself (no service directory): every process of the test is started

@@ -18,21 +18,6 @@ source "$here/common.sh"
 need_tools Xvfb openbox xdotool xclip xprop xwininfo
 end_if_missing
 
-# shellcheck source=scripts/failures.sh
-source "$here/../../scripts/failures.sh"
-die() {
-    echo "FAIL: $*" >&2
-    [[ -s $xs_tmp/app.log ]] && { echo "--- TUVOCalc's output:" >&2; cat "$xs_tmp/app.log" >&2; }
-    exit 1
-}
-expect() {
-    local what=$1 want=$2 got=$3
-    if [[ $got == "$want" ]]; then
-        echo "ok   $what: '$got'"
-    else
-        fail "$what: expected '$want', got '$got'"
-    fi
-}
 
 # Centres of the controls in client pixels, from the window's fixed layout.
 declare -A centre=(
@@ -387,18 +372,6 @@ else
 fi
 
 keys_to "$main" key alt+F4
-app_ended() { ! kill -0 "$app" 2>/dev/null; }
-if ! xs_wait_until 60 app_ended; then
-    die "TUVOCalc did not end after Alt+F4"
-fi
-status=0
-wait "$app" || status=$?
-expect "exit code after Alt+F4" 0 "$status"
+expect_end_after Alt+F4
 
-if ((failures > 0)); then
-    echo "--- TUVOCalc's output:" >&2
-    cat "$xs_tmp/app.log" >&2
-    echo "$failures check(s) failed" >&2
-    exit 1
-fi
-echo "all checks passed"
+end_checks

@@ -24,22 +24,7 @@ fi
 need_tools Xvfb weston weston-debug xdotool
 end_if_missing
 
-# shellcheck source=scripts/failures.sh
-source "$here/../../scripts/failures.sh"
-die() {
-    echo "FAIL: $*" >&2
-    [[ -s $xs_tmp/app.log ]] && { echo "--- TUVOCalc's output:" >&2; cat "$xs_tmp/app.log" >&2; }
-    [[ -s $xs_tmp/weston.log ]] && { echo "--- weston's log:" >&2; cat "$xs_tmp/weston.log" >&2; }
-    exit 1
-}
-expect() {
-    local what=$1 want=$2 got=$3
-    if [[ $got == "$want" ]]; then
-        echo "ok   $what: '$got'"
-    else
-        fail "$what: expected '$want', got '$got'"
-    fi
-}
+e2e_logs+=(weston)
 
 xs_start_x
 socket=tuvo-frame
@@ -159,16 +144,6 @@ expect "maximise requests of the program's own" 0 "$(maximise_requests)"
 
 section="close button"
 xdotool mousemove $(($(close_left) + side / 2)) $((y0 + 1 + 3 + side / 2)) click 1
-app_ended() { ! kill -0 "$app" 2>/dev/null; }
-xs_wait_until 60 app_ended || die "TUVOCalc did not end on its close button"
-status=0
-wait "$app" || status=$?
-expect "exit code after the close button" 0 "$status"
+expect_end_after "the close button"
 
-if ((failures > 0)); then
-    echo "--- TUVOCalc's output:" >&2
-    cat "$xs_tmp/app.log" >&2
-    echo "$failures check(s) failed" >&2
-    exit 1
-fi
-echo "all checks passed"
+end_checks
