@@ -118,7 +118,8 @@ void WaitForFrame(const QPointer<QWindow> &window)
 {
     if (!OnWayland())
         return;
-    for (int round = 0; round < 2 && !window.isNull(); ++round) {
+    // A window already hidden (closed with Alt+F4, say) paints no frame that could be answered.
+    for (int round = 0; round < 2 && !window.isNull() && window->isExposed(); ++round) {
         const TUpdateSeen update(*window);
         window->requestUpdate();
         if (!QTest::qWaitFor([&update] { return update.Seen(); }, kWindowSystemTimeoutMs))
