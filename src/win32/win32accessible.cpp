@@ -1,6 +1,7 @@
 #include "win32accessible.h"
 
 #include "win32libraries.h"
+#include "win32text.h"
 
 #include <commctrl.h>
 #include <oleacc.h>
@@ -223,16 +224,6 @@ void MarkLiveRegion(HWND control)
     services->Release();
 }
 
-std::wstring WideFromUtf8(std::string_view text)
-{
-    const int length
-        = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                        length);
-    return wide;
-}
-
 } // namespace
 
 std::wstring DescriptionText(std::string_view description)
@@ -283,7 +274,7 @@ HWND CreateTooltip(HWND form)
 
 void Announce(HWND liveRegion, std::string_view text, bool &marked)
 {
-    SetWindowTextW(liveRegion, WideFromUtf8(text).c_str());
+    SetWindowTextW(liveRegion, WideOf(text).c_str());
     if (!marked) {
         marked = true;
         MarkLiveRegion(liveRegion);
